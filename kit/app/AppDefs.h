@@ -4,6 +4,9 @@
 
 #include <SupportDefs.h>
 
+// A team is a process; its id is the process id.
+typedef int32 team_id;
+
 enum : uint32 {
 	// Application
 	B_ABOUT_REQUESTED = '_ABR',

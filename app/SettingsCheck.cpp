@@ -1,0 +1,28 @@
+#include "SettingsCheck.h"
+
+#include <cstring>
+
+#include "Preferences.h"
+
+StartupAlert
+SettingsCheck::AtStartup(Preferences* store)
+{
+	bool ended;
+	if (store->FindBool("settings", &ended) != B_OK)
+		return StartupAlert::kWelcome;
+	const char* version = "";
+	store->FindString("version", &version);
+	if (std::strcmp(version, kVersion) == 0)
+		return StartupAlert::kNone;
+	store->RemoveName("winsize");
+	return StartupAlert::kVersion;
+}
+
+void
+SettingsCheck::WriteEndMarkers(Preferences* store)
+{
+	store->Load();
+	store->SetBool("settings", true);
+	store->SetString("version", kVersion);
+	store->Save();
+}

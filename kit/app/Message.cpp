@@ -1,0 +1,1250 @@
+#include <Message.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include <DataIO.h>
+#include <MessageFormat.h>
+#include <MessagePrinter.h>
+#include <MessageReader.h>
+
+using namespace message_format;
+
+static_assert(sizeof(BPoint) == 8 && sizeof(BRect) == 16, "points and rects flatten as floats");
+
+namespace {
+
+bool
+ValidName(const char* name)
+{
+	return name != nullptr && name[0] != '\0' && strlen(name) <= kMaxNameLength;
+}
+
+bool
+ValidItem(type_code type, const void* data, ssize_t numBytes)
+{
+	if (numBytes < 0 || (data == nullptr && numBytes > 0))
+		return false;
+	size_t size = static_cast<size_t>(numBytes);
+	const char* bytes = static_cast<const char*>(data);
+	size_t fixedSize = FixedSizeOf(type);
+	if (fixedSize != 0)
+		return size == fixedSize;
+	if (IsTextType(type))
+		return size > 0 && bytes[size - 1] == '\0';
+	if (type == B_MESSAGE_TYPE)
+		return size >= kHeaderSize && HasMagic(bytes);
+	return true;
+}
+
+void
+PutUInt16(std::string& out, uint16 value)
+{
+	out.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+void
+PutUInt32(std::string& out, uint32 value)
+{
+	out.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+} // namespace
+
+BMessage::BMessage()
+	:
+	BMessage(0)
+{
+}
+
+BMessage::BMessage(uint32 what)
+	:
+	what(what),
+	fDelivered(false),
+	fSourceWaiting(false),
+	fIsReply(false),
+	fDropped(false)
+{
+}
+
+BMessage::BMessage(const BMessage& other) = default;
+
+BMessage::~BMessage() = default;
+
+BMessage&
+BMessage::operator=(const BMessage& other) = default;
+
+status_t
+BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFound, type_code* typeFound,
+	int32* countFound) const
+{
+	if (index < 0)
+		return B_BAD_INDEX;
+	const Field* found = nullptr;
+	int32 matching = 0;
+	if (typeRequested == B_ANY_TYPE) {
+		matching = static_cast<int32>(fFields.size());
+		if (index < matching)
+			found = &fFields[index];
+	} else {
+		for (const Field& field : fFields) {
+			if (field.type == typeRequested && matching++ == index)
+				found = &field;
+		}
+	}
+	if (found == nullptr)
+		return matching == 0 ? B_BAD_TYPE : B_BAD_INDEX;
+	if (nameFound != nullptr)
+		*nameFound = const_cast<char*>(found->name.c_str());
+	if (typeFound != nullptr)
+		*typeFound = found->type;
+	if (countFound != nullptr)
+		*countFound = static_cast<int32>(found->items.size());
+	return B_OK;
+}
+
+status_t
+BMessage::GetInfo(const char* name, type_code* typeFound, int32* countFound) const
+{
+	const Field* field = FieldNamed(name);
+	if (field == nullptr)
+		return name == nullptr ? B_BAD_VALUE : B_NAME_NOT_FOUND;
+	if (typeFound != nullptr)
+		*typeFound = field->type;
+	if (countFound != nullptr)
+		*countFound = static_cast<int32>(field->items.size());
+	return B_OK;
+}
+
+status_t
+BMessage::GetInfo(const char* name, type_code* typeFound, bool* fixedSize) const
+{
+	const Field* field = FieldNamed(name);
+	if (field == nullptr)
+		return name == nullptr ? B_BAD_VALUE : B_NAME_NOT_FOUND;
+	if (typeFound != nullptr)
+		*typeFound = field->type;
+	if (fixedSize != nullptr)
+		*fixedSize = field->fixedSize;
+	return B_OK;
+}
+
+int32
+BMessage::CountNames(type_code type) const
+{
+	if (type == B_ANY_TYPE)
+		return static_cast<int32>(fFields.size());
+	int32 count = 0;
+	for (const Field& field : fFields)
+		count += field.type == type ? 1 : 0;
+	return count;
+}
+
+status_t
+BMessage::MakeEmpty()
+{
+	fFields.clear();
+	fIndex.clear();
+	return B_OK;
+}
+
+status_t
+BMessage::Rename(const char* oldName, const char* newName)
+{
+	if (oldName == nullptr || !ValidName(newName))
+		return B_BAD_VALUE;
+	Field* field = FieldNamed(oldName);
+	if (field == nullptr)
+		return B_NAME_NOT_FOUND;
+	if (FieldNamed(newName) != nullptr)
+		return B_NAME_IN_USE;
+	field->name = newName;
+	RebuildIndex();
+	return B_OK;
+}
+
+void
+BMessage::PrintToStream() const
+{
+	fputs(MessagePrinter(*this).Text().c_str(), stdout);
+	fflush(stdout);
+}
+
+ssize_t
+BMessage::FlattenedSize() const
+{
+	size_t size = kHeaderSize;
+	for (const Field& field : fFields) {
+		size += kFieldHeaderSize + field.name.size();
+		if (field.fixedSize)
+			size += sizeof(uint32) + field.items.size() * field.items.front().size();
+		else {
+			for (const std::string& item : field.items)
+				size += sizeof(uint32) + item.size();
+		}
+	}
+	return static_cast<ssize_t>(size);
+}
+
+status_t
+BMessage::Flatten(char* buffer, ssize_t size) const
+{
+	if (buffer == nullptr || size < 0)
+		return B_BAD_VALUE;
+	ssize_t needed = FlattenedSize();
+	if (size < needed)
+		return B_BUFFER_OVERFLOW;
+	std::string record;
+	record.reserve(static_cast<size_t>(needed));
+	for (const char c : kMagic)
+		record.push_back(c);
+	PutUInt16(record, kVersion);
+	PutUInt16(record, 0);
+	PutUInt32(record, static_cast<uint32>(needed));
+	PutUInt32(record, what);
+	PutUInt32(record, static_cast<uint32>(fFields.size()));
+	for (const Field& field : fFields) {
+		PutUInt32(record, field.type);
+		PutUInt16(record, field.fixedSize ? kFixedSizeFlag : 0);
+		PutUInt16(record, static_cast<uint16>(field.name.size()));
+		record += field.name;
+		PutUInt32(record, static_cast<uint32>(field.items.size()));
+		if (field.fixedSize)
+			PutUInt32(record, static_cast<uint32>(field.items.front().size()));
+		for (const std::string& item : field.items) {
+			if (!field.fixedSize)
+				PutUInt32(record, static_cast<uint32>(item.size()));
+			record += item;
+		}
+	}
+	memcpy(buffer, record.data(), record.size());
+	return B_OK;
+}
+
+status_t
+BMessage::Flatten(BDataIO* stream, ssize_t* size) const
+{
+	if (stream == nullptr)
+		return B_BAD_VALUE;
+	std::string record(static_cast<size_t>(FlattenedSize()), '\0');
+	status_t status = Flatten(record.data(), static_cast<ssize_t>(record.size()));
+	if (status != B_OK)
+		return status;
+	size_t written = 0;
+	status = stream->WriteExactly(record.data(), record.size(), &written);
+	if (size != nullptr)
+		*size = static_cast<ssize_t>(written);
+	return status;
+}
+
+status_t
+BMessage::Unflatten(const char* buffer)
+{
+	size_t recordSize;
+	status_t status = MessageReader::RecordSize(buffer, kHeaderSize, &recordSize);
+	if (status != B_OK)
+		return buffer == nullptr ? B_BAD_VALUE : status;
+	return Unflatten(buffer, static_cast<ssize_t>(recordSize));
+}
+
+status_t
+BMessage::Unflatten(const char* buffer, ssize_t size)
+{
+	if (buffer == nullptr || size < 0)
+		return B_BAD_VALUE;
+	BMessage parsed;
+	status_t status = MessageReader(buffer, static_cast<size_t>(size)).Read(&parsed);
+	if (status != B_OK)
+		return status;
+	what = parsed.what;
+	fFields.swap(parsed.fFields);
+	fIndex.swap(parsed.fIndex);
+	return B_OK;
+}
+
+// Reads the fixed header first, so that exactly the record's bytes are taken from the stream.
+status_t
+BMessage::Unflatten(BDataIO* stream)
+{
+	if (stream == nullptr)
+		return B_BAD_VALUE;
+	std::string record(kHeaderSize, '\0');
+	size_t got = 0;
+	stream->ReadExactly(record.data(), kHeaderSize, &got);
+	size_t recordSize;
+	status_t status = MessageReader::RecordSize(record.data(), got, &recordSize);
+	if (status != B_OK)
+		return status;
+	if (recordSize > kMaxStreamRecord)
+		return B_BAD_DATA;
+	record.resize(recordSize);
+	if (stream->ReadExactly(record.data() + kHeaderSize, recordSize - kHeaderSize) != B_OK)
+		return B_BAD_DATA;
+	return Unflatten(record.data(), static_cast<ssize_t>(record.size()));
+}
+
+status_t
+BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
+	bool isFixedSize, int32)
+{
+	if (!ValidName(name) || type == B_ANY_TYPE || !ValidItem(type, data, numBytes)
+		|| (isFixedSize && numBytes == 0))
+		return B_BAD_VALUE;
+	Field* field = FieldNamed(name);
+	if (field == nullptr) {
+		fIndex.emplace(name, fFields.size());
+		field = &fFields.emplace_back(Field { name, type, isFixedSize, {} });
+	} else if (field->type != type) {
+		return B_BAD_TYPE;
+	} else if (field->fixedSize && field->items.front().size() != static_cast<size_t>(numBytes)) {
+		return B_BAD_VALUE;
+	}
+	field->items.emplace_back(static_cast<const char*>(data), static_cast<size_t>(numBytes));
+	return B_OK;
+}
+
+status_t
+BMessage::AddBool(const char* name, bool value)
+{
+	uint8 byte = value ? 1 : 0;
+	return AddData(name, B_BOOL_TYPE, &byte, sizeof(byte));
+}
+
+status_t
+BMessage::AddInt8(const char* name, int8 value)
+{
+	return AddData(name, B_INT8_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::AddUInt8(const char* name, uint8 value)
+{
+	return AddData(name, B_UINT8_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::AddInt16(const char* name, int16 value)
+{
+	return AddData(name, B_INT16_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::AddUInt16(const char* name, uint16 value)
+{
+	return AddData(name, B_UINT16_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::AddInt32(const char* name, int32 value)
+{
+	return AddData(name, B_INT32_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::AddUInt32(const char* name, uint32 value)
+{
+	return AddData(name, B_UINT32_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::AddInt64(const char* name, int64 value)
+{
+	return AddData(name, B_INT64_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::AddUInt64(const char* name, uint64 value)
+{
+	return AddData(name, B_UINT64_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::AddFloat(const char* name, float value)
+{
+	return AddData(name, B_FLOAT_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::AddDouble(const char* name, double value)
+{
+	return AddData(name, B_DOUBLE_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::AddString(const char* name, const char* string)
+{
+	const char* text = string != nullptr ? string : "";
+	return AddData(name, B_STRING_TYPE, text, static_cast<ssize_t>(strlen(text) + 1), false);
+}
+
+status_t
+BMessage::AddString(const char* name, const BString& string)
+{
+	return AddString(name, string.String());
+}
+
+status_t
+BMessage::AddPoint(const char* name, BPoint point)
+{
+	return AddData(name, B_POINT_TYPE, &point, sizeof(point));
+}
+
+status_t
+BMessage::AddRect(const char* name, BRect rect)
+{
+	return AddData(name, B_RECT_TYPE, &rect, sizeof(rect));
+}
+
+status_t
+BMessage::AddRef(const char* name, const entry_ref* ref)
+{
+	if (ref == nullptr)
+		return B_BAD_VALUE;
+	return AddData(name, B_REF_TYPE, ref->Path(), static_cast<ssize_t>(strlen(ref->Path()) + 1),
+		false);
+}
+
+status_t
+BMessage::AddMessage(const char* name, const BMessage* message)
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	std::string record(static_cast<size_t>(message->FlattenedSize()), '\0');
+	message->Flatten(record.data(), static_cast<ssize_t>(record.size()));
+	return AddData(name, B_MESSAGE_TYPE, record.data(), static_cast<ssize_t>(record.size()),
+		false);
+}
+
+status_t
+BMessage::AddPointer(const char* name, const void* pointer)
+{
+	uint64 address = reinterpret_cast<uintptr_t>(pointer);
+	return AddData(name, B_POINTER_TYPE, &address, sizeof(address));
+}
+
+status_t
+BMessage::RemoveData(const char* name, int32 index)
+{
+	Field* field = FieldNamed(name);
+	if (field == nullptr)
+		return name == nullptr ? B_BAD_VALUE : B_NAME_NOT_FOUND;
+	if (index < 0 || index >= static_cast<int32>(field->items.size()))
+		return B_BAD_INDEX;
+	field->items.erase(field->items.begin() + index);
+	return field->items.empty() ? RemoveName(name) : B_OK;
+}
+
+status_t
+BMessage::RemoveName(const char* name)
+{
+	if (name == nullptr)
+		return B_BAD_VALUE;
+	auto found = fIndex.find(name);
+	if (found == fIndex.end())
+		return B_NAME_NOT_FOUND;
+	fFields.erase(fFields.begin() + static_cast<ptrdiff_t>(found->second));
+	RebuildIndex();
+	return B_OK;
+}
+
+status_t
+BMessage::FindItem(const char* name, type_code type, int32 index, const std::string** item) const
+{
+	if (name == nullptr)
+		return B_BAD_VALUE;
+	const Field* field = FieldNamed(name);
+	if (field == nullptr)
+		return B_NAME_NOT_FOUND;
+	if (type != B_ANY_TYPE && field->type != type)
+		return B_BAD_TYPE;
+	if (index < 0 || index >= static_cast<int32>(field->items.size()))
+		return B_BAD_INDEX;
+	*item = &field->items[static_cast<size_t>(index)];
+	return B_OK;
+}
+
+template<typename T>
+status_t
+BMessage::FindValue(const char* name, type_code type, int32 index, T* value) const
+{
+	if (value == nullptr)
+		return B_BAD_VALUE;
+	const std::string* item;
+	status_t status = FindItem(name, type, index, &item);
+	if (status == B_OK)
+		memcpy(static_cast<void*>(value), item->data(), sizeof(T));
+	return status;
+}
+
+status_t
+BMessage::FindBool(const char* name, bool* value) const
+{
+	return FindBool(name, 0, value);
+}
+
+status_t
+BMessage::FindBool(const char* name, int32 index, bool* value) const
+{
+	uint8 byte = 0;
+	status_t status = value != nullptr ? FindValue(name, B_BOOL_TYPE, index, &byte) : B_BAD_VALUE;
+	if (status == B_OK)
+		*value = byte != 0;
+	return status;
+}
+
+status_t
+BMessage::FindInt8(const char* name, int8* value) const
+{
+	return FindValue(name, B_INT8_TYPE, 0, value);
+}
+
+status_t
+BMessage::FindInt8(const char* name, int32 index, int8* value) const
+{
+	return FindValue(name, B_INT8_TYPE, index, value);
+}
+
+status_t
+BMessage::FindUInt8(const char* name, uint8* value) const
+{
+	return FindValue(name, B_UINT8_TYPE, 0, value);
+}
+
+status_t
+BMessage::FindUInt8(const char* name, int32 index, uint8* value) const
+{
+	return FindValue(name, B_UINT8_TYPE, index, value);
+}
+
+status_t
+BMessage::FindInt16(const char* name, int16* value) const
+{
+	return FindValue(name, B_INT16_TYPE, 0, value);
+}
+
+status_t
+BMessage::FindInt16(const char* name, int32 index, int16* value) const
+{
+	return FindValue(name, B_INT16_TYPE, index, value);
+}
+
+status_t
+BMessage::FindUInt16(const char* name, uint16* value) const
+{
+	return FindValue(name, B_UINT16_TYPE, 0, value);
+}
+
+status_t
+BMessage::FindUInt16(const char* name, int32 index, uint16* value) const
+{
+	return FindValue(name, B_UINT16_TYPE, index, value);
+}
+
+status_t
+BMessage::FindInt32(const char* name, int32* value) const
+{
+	return FindValue(name, B_INT32_TYPE, 0, value);
+}
+
+status_t
+BMessage::FindInt32(const char* name, int32 index, int32* value) const
+{
+	return FindValue(name, B_INT32_TYPE, index, value);
+}
+
+status_t
+BMessage::FindUInt32(const char* name, uint32* value) const
+{
+	return FindValue(name, B_UINT32_TYPE, 0, value);
+}
+
+status_t
+BMessage::FindUInt32(const char* name, int32 index, uint32* value) const
+{
+	return FindValue(name, B_UINT32_TYPE, index, value);
+}
+
+status_t
+BMessage::FindInt64(const char* name, int64* value) const
+{
+	return FindValue(name, B_INT64_TYPE, 0, value);
+}
+
+status_t
+BMessage::FindInt64(const char* name, int32 index, int64* value) const
+{
+	return FindValue(name, B_INT64_TYPE, index, value);
+}
+
+status_t
+BMessage::FindUInt64(const char* name, uint64* value) const
+{
+	return FindValue(name, B_UINT64_TYPE, 0, value);
+}
+
+status_t
+BMessage::FindUInt64(const char* name, int32 index, uint64* value) const
+{
+	return FindValue(name, B_UINT64_TYPE, index, value);
+}
+
+status_t
+BMessage::FindFloat(const char* name, float* value) const
+{
+	return FindValue(name, B_FLOAT_TYPE, 0, value);
+}
+
+status_t
+BMessage::FindFloat(const char* name, int32 index, float* value) const
+{
+	return FindValue(name, B_FLOAT_TYPE, index, value);
+}
+
+status_t
+BMessage::FindDouble(const char* name, double* value) const
+{
+	return FindValue(name, B_DOUBLE_TYPE, 0, value);
+}
+
+status_t
+BMessage::FindDouble(const char* name, int32 index, double* value) const
+{
+	return FindValue(name, B_DOUBLE_TYPE, index, value);
+}
+
+status_t
+BMessage::FindString(const char* name, const char** string) const
+{
+	return FindString(name, 0, string);
+}
+
+status_t
+BMessage::FindString(const char* name, int32 index, const char** string) const
+{
+	if (string == nullptr)
+		return B_BAD_VALUE;
+	const std::string* item;
+	status_t status = FindItem(name, B_STRING_TYPE, index, &item);
+	if (status == B_OK)
+		*string = item->c_str();
+	return status;
+}
+
+status_t
+BMessage::FindString(const char* name, BString* string) const
+{
+	return FindString(name, 0, string);
+}
+
+status_t
+BMessage::FindString(const char* name, int32 index, BString* string) const
+{
+	if (string == nullptr)
+		return B_BAD_VALUE;
+	const char* text;
+	status_t status = FindString(name, index, &text);
+	if (status == B_OK)
+		string->SetTo(text);
+	return status;
+}
+
+status_t
+BMessage::FindPoint(const char* name, BPoint* point) const
+{
+	return FindValue(name, B_POINT_TYPE, 0, point);
+}
+
+status_t
+BMessage::FindPoint(const char* name, int32 index, BPoint* point) const
+{
+	return FindValue(name, B_POINT_TYPE, index, point);
+}
+
+status_t
+BMessage::FindRect(const char* name, BRect* rect) const
+{
+	return FindValue(name, B_RECT_TYPE, 0, rect);
+}
+
+status_t
+BMessage::FindRect(const char* name, int32 index, BRect* rect) const
+{
+	return FindValue(name, B_RECT_TYPE, index, rect);
+}
+
+status_t
+BMessage::FindRef(const char* name, entry_ref* ref) const
+{
+	return FindRef(name, 0, ref);
+}
+
+status_t
+BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const
+{
+	if (ref == nullptr)
+		return B_BAD_VALUE;
+	const std::string* item;
+	status_t status = FindItem(name, B_REF_TYPE, index, &item);
+	if (status == B_OK)
+		*ref = entry_ref(item->c_str());
+	return status;
+}
+
+status_t
+BMessage::FindMessage(const char* name, BMessage* message) const
+{
+	return FindMessage(name, 0, message);
+}
+
+status_t
+BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	const std::string* item;
+	status_t status = FindItem(name, B_MESSAGE_TYPE, index, &item);
+	if (status != B_OK)
+		return status;
+	return message->Unflatten(item->data(), static_cast<ssize_t>(item->size()));
+}
+
+status_t
+BMessage::FindPointer(const char* name, void** pointer) const
+{
+	return FindPointer(name, 0, pointer);
+}
+
+status_t
+BMessage::FindPointer(const char* name, int32 index, void** pointer) const
+{
+	uint64 address = 0;
+	status_t status = pointer != nullptr
+		? FindValue(name, B_POINTER_TYPE, index, &address) : B_BAD_VALUE;
+	if (status == B_OK)
+		*pointer = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
+	return status;
+}
+
+status_t
+BMessage::FindData(const char* name, type_code type, const void** data, ssize_t* numBytes) const
+{
+	return FindData(name, type, 0, data, numBytes);
+}
+
+status_t
+BMessage::FindData(const char* name, type_code type, int32 index, const void** data,
+	ssize_t* numBytes) const
+{
+	if (data == nullptr)
+		return B_BAD_VALUE;
+	const std::string* item;
+	status_t status = FindItem(name, type, index, &item);
+	if (status != B_OK)
+		return status;
+	*data = item->data();
+	if (numBytes != nullptr)
+		*numBytes = static_cast<ssize_t>(item->size());
+	return B_OK;
+}
+
+status_t
+BMessage::ReplaceItem(const char* name, type_code type, int32 index, const void* data,
+	ssize_t numBytes)
+{
+	const std::string* found;
+	status_t status = FindItem(name, type, index, &found);
+	if (status != B_OK)
+		return status;
+	Field* field = FieldNamed(name);
+	if (!ValidItem(field->type, data, numBytes)
+		|| (field->fixedSize && found->size() != static_cast<size_t>(numBytes)))
+		return B_BAD_VALUE;
+	field->items[static_cast<size_t>(index)].assign(static_cast<const char*>(data),
+		static_cast<size_t>(numBytes));
+	return B_OK;
+}
+
+status_t
+BMessage::ReplaceBool(const char* name, bool value)
+{
+	return ReplaceBool(name, 0, value);
+}
+
+status_t
+BMessage::ReplaceBool(const char* name, int32 index, bool value)
+{
+	uint8 byte = value ? 1 : 0;
+	return ReplaceItem(name, B_BOOL_TYPE, index, &byte, sizeof(byte));
+}
+
+status_t
+BMessage::ReplaceInt8(const char* name, int8 value)
+{
+	return ReplaceItem(name, B_INT8_TYPE, 0, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceInt8(const char* name, int32 index, int8 value)
+{
+	return ReplaceItem(name, B_INT8_TYPE, index, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceUInt8(const char* name, uint8 value)
+{
+	return ReplaceItem(name, B_UINT8_TYPE, 0, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceUInt8(const char* name, int32 index, uint8 value)
+{
+	return ReplaceItem(name, B_UINT8_TYPE, index, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceInt16(const char* name, int16 value)
+{
+	return ReplaceItem(name, B_INT16_TYPE, 0, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceInt16(const char* name, int32 index, int16 value)
+{
+	return ReplaceItem(name, B_INT16_TYPE, index, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceUInt16(const char* name, uint16 value)
+{
+	return ReplaceItem(name, B_UINT16_TYPE, 0, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceUInt16(const char* name, int32 index, uint16 value)
+{
+	return ReplaceItem(name, B_UINT16_TYPE, index, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceInt32(const char* name, int32 value)
+{
+	return ReplaceItem(name, B_INT32_TYPE, 0, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceInt32(const char* name, int32 index, int32 value)
+{
+	return ReplaceItem(name, B_INT32_TYPE, index, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceUInt32(const char* name, uint32 value)
+{
+	return ReplaceItem(name, B_UINT32_TYPE, 0, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceUInt32(const char* name, int32 index, uint32 value)
+{
+	return ReplaceItem(name, B_UINT32_TYPE, index, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceInt64(const char* name, int64 value)
+{
+	return ReplaceItem(name, B_INT64_TYPE, 0, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceInt64(const char* name, int32 index, int64 value)
+{
+	return ReplaceItem(name, B_INT64_TYPE, index, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceUInt64(const char* name, uint64 value)
+{
+	return ReplaceItem(name, B_UINT64_TYPE, 0, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceUInt64(const char* name, int32 index, uint64 value)
+{
+	return ReplaceItem(name, B_UINT64_TYPE, index, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceFloat(const char* name, float value)
+{
+	return ReplaceItem(name, B_FLOAT_TYPE, 0, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceFloat(const char* name, int32 index, float value)
+{
+	return ReplaceItem(name, B_FLOAT_TYPE, index, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceDouble(const char* name, double value)
+{
+	return ReplaceItem(name, B_DOUBLE_TYPE, 0, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceDouble(const char* name, int32 index, double value)
+{
+	return ReplaceItem(name, B_DOUBLE_TYPE, index, &value, sizeof(value));
+}
+
+status_t
+BMessage::ReplaceString(const char* name, const char* string)
+{
+	return ReplaceString(name, 0, string);
+}
+
+status_t
+BMessage::ReplaceString(const char* name, int32 index, const char* string)
+{
+	const char* text = string != nullptr ? string : "";
+	return ReplaceItem(name, B_STRING_TYPE, index, text, static_cast<ssize_t>(strlen(text) + 1));
+}
+
+status_t
+BMessage::ReplaceString(const char* name, const BString& string)
+{
+	return ReplaceString(name, 0, string.String());
+}
+
+status_t
+BMessage::ReplaceString(const char* name, int32 index, const BString& string)
+{
+	return ReplaceString(name, index, string.String());
+}
+
+status_t
+BMessage::ReplacePoint(const char* name, BPoint point)
+{
+	return ReplaceItem(name, B_POINT_TYPE, 0, &point, sizeof(point));
+}
+
+status_t
+BMessage::ReplacePoint(const char* name, int32 index, BPoint point)
+{
+	return ReplaceItem(name, B_POINT_TYPE, index, &point, sizeof(point));
+}
+
+status_t
+BMessage::ReplaceRect(const char* name, BRect rect)
+{
+	return ReplaceItem(name, B_RECT_TYPE, 0, &rect, sizeof(rect));
+}
+
+status_t
+BMessage::ReplaceRect(const char* name, int32 index, BRect rect)
+{
+	return ReplaceItem(name, B_RECT_TYPE, index, &rect, sizeof(rect));
+}
+
+status_t
+BMessage::ReplaceRef(const char* name, const entry_ref* ref)
+{
+	return ReplaceRef(name, 0, ref);
+}
+
+status_t
+BMessage::ReplaceRef(const char* name, int32 index, const entry_ref* ref)
+{
+	if (ref == nullptr)
+		return B_BAD_VALUE;
+	return ReplaceItem(name, B_REF_TYPE, index, ref->Path(),
+		static_cast<ssize_t>(strlen(ref->Path()) + 1));
+}
+
+status_t
+BMessage::ReplaceMessage(const char* name, const BMessage* message)
+{
+	return ReplaceMessage(name, 0, message);
+}
+
+status_t
+BMessage::ReplaceMessage(const char* name, int32 index, const BMessage* message)
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	std::string record(static_cast<size_t>(message->FlattenedSize()), '\0');
+	message->Flatten(record.data(), static_cast<ssize_t>(record.size()));
+	return ReplaceItem(name, B_MESSAGE_TYPE, index, record.data(),
+		static_cast<ssize_t>(record.size()));
+}
+
+status_t
+BMessage::ReplacePointer(const char* name, const void* pointer)
+{
+	return ReplacePointer(name, 0, pointer);
+}
+
+status_t
+BMessage::ReplacePointer(const char* name, int32 index, const void* pointer)
+{
+	uint64 address = reinterpret_cast<uintptr_t>(pointer);
+	return ReplaceItem(name, B_POINTER_TYPE, index, &address, sizeof(address));
+}
+
+status_t
+BMessage::ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes)
+{
+	return ReplaceItem(name, type, 0, data, numBytes);
+}
+
+status_t
+BMessage::ReplaceData(const char* name, type_code type, int32 index, const void* data,
+	ssize_t numBytes)
+{
+	return ReplaceItem(name, type, index, data, numBytes);
+}
+
+status_t
+BMessage::SetItem(const char* name, type_code type, const void* data, ssize_t numBytes)
+{
+	if (FieldNamed(name) != nullptr)
+		return ReplaceItem(name, type, 0, data, numBytes);
+	return AddData(name, type, data, numBytes, FixedSizeOf(type) != 0);
+}
+
+status_t
+BMessage::SetBool(const char* name, bool value)
+{
+	uint8 byte = value ? 1 : 0;
+	return SetItem(name, B_BOOL_TYPE, &byte, sizeof(byte));
+}
+
+status_t
+BMessage::SetInt32(const char* name, int32 value)
+{
+	return SetItem(name, B_INT32_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::SetInt64(const char* name, int64 value)
+{
+	return SetItem(name, B_INT64_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::SetFloat(const char* name, float value)
+{
+	return SetItem(name, B_FLOAT_TYPE, &value, sizeof(value));
+}
+
+status_t
+BMessage::SetString(const char* name, const char* string)
+{
+	const char* text = string != nullptr ? string : "";
+	return SetItem(name, B_STRING_TYPE, text, static_cast<ssize_t>(strlen(text) + 1));
+}
+
+status_t
+BMessage::SetString(const char* name, const BString& string)
+{
+	return SetString(name, string.String());
+}
+
+status_t
+BMessage::SetPoint(const char* name, BPoint point)
+{
+	return SetItem(name, B_POINT_TYPE, &point, sizeof(point));
+}
+
+status_t
+BMessage::SetRect(const char* name, BRect rect)
+{
+	return SetItem(name, B_RECT_TYPE, &rect, sizeof(rect));
+}
+
+bool
+BMessage::HasData(const char* name, type_code type, int32 index) const
+{
+	const std::string* item;
+	return FindItem(name, type, index, &item) == B_OK;
+}
+
+bool
+BMessage::HasBool(const char* name, int32 index) const
+{
+	return HasData(name, B_BOOL_TYPE, index);
+}
+
+bool
+BMessage::HasInt8(const char* name, int32 index) const
+{
+	return HasData(name, B_INT8_TYPE, index);
+}
+
+bool
+BMessage::HasInt16(const char* name, int32 index) const
+{
+	return HasData(name, B_INT16_TYPE, index);
+}
+
+bool
+BMessage::HasInt32(const char* name, int32 index) const
+{
+	return HasData(name, B_INT32_TYPE, index);
+}
+
+bool
+BMessage::HasInt64(const char* name, int32 index) const
+{
+	return HasData(name, B_INT64_TYPE, index);
+}
+
+bool
+BMessage::HasFloat(const char* name, int32 index) const
+{
+	return HasData(name, B_FLOAT_TYPE, index);
+}
+
+bool
+BMessage::HasDouble(const char* name, int32 index) const
+{
+	return HasData(name, B_DOUBLE_TYPE, index);
+}
+
+bool
+BMessage::HasString(const char* name, int32 index) const
+{
+	return HasData(name, B_STRING_TYPE, index);
+}
+
+bool
+BMessage::HasPoint(const char* name, int32 index) const
+{
+	return HasData(name, B_POINT_TYPE, index);
+}
+
+bool
+BMessage::HasRect(const char* name, int32 index) const
+{
+	return HasData(name, B_RECT_TYPE, index);
+}
+
+bool
+BMessage::HasRef(const char* name, int32 index) const
+{
+	return HasData(name, B_REF_TYPE, index);
+}
+
+bool
+BMessage::HasMessage(const char* name, int32 index) const
+{
+	return HasData(name, B_MESSAGE_TYPE, index);
+}
+
+bool
+BMessage::HasPointer(const char* name, int32 index) const
+{
+	return HasData(name, B_POINTER_TYPE, index);
+}
+
+bool
+BMessage::GetBool(const char* name, bool defaultValue) const
+{
+	bool value;
+	return FindBool(name, &value) == B_OK ? value : defaultValue;
+}
+
+int32
+BMessage::GetInt32(const char* name, int32 defaultValue) const
+{
+	int32 value;
+	return FindInt32(name, &value) == B_OK ? value : defaultValue;
+}
+
+int64
+BMessage::GetInt64(const char* name, int64 defaultValue) const
+{
+	int64 value;
+	return FindInt64(name, &value) == B_OK ? value : defaultValue;
+}
+
+float
+BMessage::GetFloat(const char* name, float defaultValue) const
+{
+	float value;
+	return FindFloat(name, &value) == B_OK ? value : defaultValue;
+}
+
+const char*
+BMessage::GetString(const char* name, const char* defaultValue) const
+{
+	const char* value;
+	return FindString(name, &value) == B_OK ? value : defaultValue;
+}
+
+BPoint
+BMessage::GetPoint(const char* name, BPoint defaultValue) const
+{
+	BPoint value;
+	return FindPoint(name, &value) == B_OK ? value : defaultValue;
+}
+
+BRect
+BMessage::GetRect(const char* name, BRect defaultValue) const
+{
+	BRect value;
+	return FindRect(name, &value) == B_OK ? value : defaultValue;
+}
+
+BPoint
+BMessage::DropPoint(BPoint* offset) const
+{
+	if (offset != nullptr)
+		*offset = fDropOffset;
+	return fDropPoint;
+}
+
+void
+BMessage::SetDropped(BPoint where, BPoint offset)
+{
+	fDropped = true;
+	fDropPoint = where;
+	fDropOffset = offset;
+}
+
+void
+BMessage::ClearDropped()
+{
+	fDropped = false;
+	fDropPoint = B_ORIGIN;
+	fDropOffset = B_ORIGIN;
+}
+
+void
+BMessage::SetDeliveryInfo(std::shared_ptr<BMessageDeliveryInfo> info)
+{
+	fDeliveryInfo = std::move(info);
+}
+
+const BMessage::Field*
+BMessage::FieldNamed(const char* name) const
+{
+	if (name == nullptr)
+		return nullptr;
+	auto found = fIndex.find(name);
+	return found == fIndex.end() ? nullptr : &fFields[found->second];
+}
+
+BMessage::Field*
+BMessage::FieldNamed(const char* name)
+{
+	return const_cast<Field*>(static_cast<const BMessage*>(this)->FieldNamed(name));
+}
+
+void
+BMessage::RebuildIndex()
+{
+	fIndex.clear();
+	for (size_t i = 0; i < fFields.size(); i++)
+		fIndex.emplace(fFields[i].name, i);
+}

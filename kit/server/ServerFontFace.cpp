@@ -1,0 +1,249 @@
+#include "ServerFontFace.h"
+
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace {
+
+const char* kAsciiProbeWide = "W";
+const char* kAsciiProbeNarrow = "i";
+
+// Reads one UTF-8 character at *string (within end) and moves past it; a malformed sequence
+// gives U+FFFD and skips one byte.
+uint32 next_codepoint(const char*& string, const char* end)
+{
+	const uint8 lead = uint8(*string);
+	int32 extra = lead < 0x80 ? 0 : (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2
+		: (lead & 0xf8) == 0xf0 ? 3 : -1;
+	if (extra < 0 || end - string <= extra) {
+		string++;
+		return 0xfffd;
+	}
+	uint32 codepoint = extra == 0 ? lead : lead & (0x3f >> extra);
+	for (int32 i = 1; i <= extra; i++) {
+		const uint8 next = uint8(string[i]);
+		if ((next & 0xc0) != 0x80) {
+			string++;
+			return 0xfffd;
+		}
+		codepoint = (codepoint << 6) | (next & 0x3f);
+	}
+	string += extra + 1;
+	return codepoint;
+}
+
+int32 encode_utf8(uint32 codepoint, char* out)
+{
+	if (codepoint < 0x80) {
+		out[0] = char(codepoint);
+		return 1;
+	}
+	if (codepoint < 0x800) {
+		out[0] = char(0xc0 | (codepoint >> 6));
+		out[1] = char(0x80 | (codepoint & 0x3f));
+		return 2;
+	}
+	if (codepoint < 0x10000) {
+		out[0] = char(0xe0 | (codepoint >> 12));
+		out[1] = char(0x80 | ((codepoint >> 6) & 0x3f));
+		out[2] = char(0x80 | (codepoint & 0x3f));
+		return 3;
+	}
+	out[0] = char(0xf0 | (codepoint >> 18));
+	out[1] = char(0x80 | ((codepoint >> 12) & 0x3f));
+	out[2] = char(0x80 | ((codepoint >> 6) & 0x3f));
+	out[3] = char(0x80 | (codepoint & 0x3f));
+	return 4;
+}
+
+bool contains(const std::string& style, const char* word)
+{
+	return style.find(word) != std::string::npos;
+}
+
+// Fontconfig style names ("Bold Oblique", "Condensed", "ExtraLight") as pango attributes.
+PangoFontDescription* describe(const std::string& family, const std::string& style, float size)
+{
+	PangoFontDescription* description = pango_font_description_new();
+	pango_font_description_set_family(description, family.c_str());
+	PangoWeight weight = PANGO_WEIGHT_NORMAL;
+	if (contains(style, "ExtraLight") || contains(style, "Extra Light"))
+		weight = PANGO_WEIGHT_ULTRALIGHT;
+	else if (contains(style, "Light"))
+		weight = PANGO_WEIGHT_LIGHT;
+	else if (contains(style, "Bold"))
+		weight = PANGO_WEIGHT_BOLD;
+	pango_font_description_set_weight(description, weight);
+	if (contains(style, "Oblique"))
+		pango_font_description_set_style(description, PANGO_STYLE_OBLIQUE);
+	else if (contains(style, "Italic"))
+		pango_font_description_set_style(description, PANGO_STYLE_ITALIC);
+	if (contains(style, "Condensed"))
+		pango_font_description_set_stretch(description, PANGO_STRETCH_CONDENSED);
+	pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+	return description;
+}
+
+} // namespace
+
+std::mutex& ServerFontFace::PangoLock()
+{
+	static std::mutex lock;
+	return lock;
+}
+
+PangoFontMap* ServerFontFace::FontMap()
+{
+	static PangoFontMap* map = [] {
+		PangoFontMap* fontMap = pango_cairo_font_map_new();
+		pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72.0);
+		return fontMap;
+	}();
+	return map;
+}
+
+const cairo_font_options_t* ServerFontFace::FontOptions()
+{
+	static cairo_font_options_t* options = [] {
+		cairo_font_options_t* fontOptions = cairo_font_options_create();
+		cairo_font_options_set_antialias(fontOptions, CAIRO_ANTIALIAS_GRAY);
+		cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_SLIGHT);
+		cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+		return fontOptions;
+	}();
+	return options;
+}
+
+PangoContext* ServerFontFace::CreateContext()
+{
+	PangoContext* context = pango_font_map_create_context(FontMap());
+	pango_cairo_context_set_font_options(context, FontOptions());
+	// Fractional positions, so that a string is as wide as the sum of its advances.
+	pango_context_set_round_glyph_positions(context, FALSE);
+	return context;
+}
+
+PangoLayout* ServerFontFace::CreateLayout(PangoContext* context, const char* string,
+	int32 length) const
+{
+	PangoLayout* layout = pango_layout_new(context);
+	pango_layout_set_font_description(layout, fDescription);
+	pango_layout_set_single_paragraph_mode(layout, TRUE);
+	// Without kerning and ligatures a line is exactly as wide as its characters' advances, so
+	// carets and selections placed from the advance table match the drawn glyphs.
+	PangoAttrList* attributes = pango_attr_list_new();
+	pango_attr_list_insert(attributes, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
+	pango_layout_set_attributes(layout, attributes);
+	pango_attr_list_unref(attributes);
+	pango_layout_set_text(layout, string, length);
+	return layout;
+}
+
+std::shared_ptr<const ServerFontFace> ServerFontFace::Get(const std::string& family,
+	const std::string& style, float size)
+{
+	static std::mutex lock;
+	static std::map<std::tuple<std::string, std::string, float>,
+		std::shared_ptr<const ServerFontFace>> faces;
+	std::lock_guard<std::mutex> guard(lock);
+	auto& face = faces[std::make_tuple(family, style, size)];
+	if (!face)
+		face = std::make_shared<const ServerFontFace>(family, style, size);
+	return face;
+}
+
+ServerFontFace::ServerFontFace(const std::string& family, const std::string& style, float size)
+	:
+	fFamily(family),
+	fStyle(style),
+	fSize(size),
+	fDescription(describe(family, style, size)),
+	fContext(nullptr),
+	fAscent(0),
+	fDescent(0),
+	fLeading(0),
+	fFixed(false),
+	fAsciiAdvances{}
+{
+	std::lock_guard<std::mutex> guard(PangoLock());
+	fContext = CreateContext();
+
+	PangoFontMetrics* metrics = pango_context_get_metrics(fContext, fDescription, nullptr);
+	fAscent = pango_font_metrics_get_ascent(metrics) / float(PANGO_SCALE);
+	fDescent = pango_font_metrics_get_descent(metrics) / float(PANGO_SCALE);
+	const float height = pango_font_metrics_get_height(metrics) / float(PANGO_SCALE);
+	fLeading = height > fAscent + fDescent ? height - fAscent - fDescent : 0;
+	pango_font_metrics_unref(metrics);
+
+	for (uint32 c = 0x20; c < 0x7f; c++) {
+		const char text = char(c);
+		fAsciiAdvances[c] = MeasureLocked(&text, 1);
+	}
+	fFixed = MeasureLocked(kAsciiProbeWide, 1) == MeasureLocked(kAsciiProbeNarrow, 1);
+}
+
+ServerFontFace::~ServerFontFace()
+{
+	std::lock_guard<std::mutex> guard(PangoLock());
+	g_object_unref(fContext);
+	pango_font_description_free(fDescription);
+}
+
+float ServerFontFace::MeasureLocked(const char* string, int32 length) const
+{
+	PangoLayout* layout = CreateLayout(fContext, string, length);
+	PangoRectangle logical;
+	pango_layout_get_extents(layout, nullptr, &logical);
+	g_object_unref(layout);
+	return logical.width / float(PANGO_SCALE);
+}
+
+float ServerFontFace::Advance(uint32 codepoint) const
+{
+	if (codepoint >= 0x20 && codepoint < 0x7f)
+		return fAsciiAdvances[codepoint];
+	if (codepoint < 0x20 || codepoint == 0x7f)
+		return 0;
+	{
+		std::lock_guard<std::mutex> guard(fCacheLock);
+		auto found = fAdvances.find(codepoint);
+		if (found != fAdvances.end())
+			return found->second;
+	}
+	char text[4];
+	const int32 length = encode_utf8(codepoint, text);
+	float advance;
+	{
+		std::lock_guard<std::mutex> guard(PangoLock());
+		advance = MeasureLocked(text, length);
+	}
+	std::lock_guard<std::mutex> guard(fCacheLock);
+	fAdvances.emplace(codepoint, advance);
+	return advance;
+}
+
+float ServerFontFace::StringWidth(const char* string, int32 length) const
+{
+	if (string == nullptr)
+		return 0;
+	const char* end = string + (length < 0 ? int32(strlen(string)) : length);
+	float width = 0;
+	while (string < end) {
+		const uint8 byte = uint8(*string);
+		if (byte < 0x80) {
+			width += byte >= 0x20 && byte < 0x7f ? fAsciiAdvances[byte] : 0;
+			string++;
+		} else
+			width += Advance(next_codepoint(string, end));
+	}
+	return width;
+}
+
+float ServerFontFace::LayoutWidth(const char* string, int32 length) const
+{
+	if (string == nullptr)
+		return 0;
+	std::lock_guard<std::mutex> guard(PangoLock());
+	return MeasureLocked(string, length < 0 ? int32(strlen(string)) : length);
+}

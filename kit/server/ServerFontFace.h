@@ -1,0 +1,70 @@
+// One family, style and size as pango knows it, shared by every ServerFont that names it.
+// Immutable once made, apart from the advance cache, which its own mutex guards; every pango call
+// of the process holds PangoLock(), since pango's font map is not thread safe.
+#ifndef KIT_SERVER_FONT_FACE_H
+#define KIT_SERVER_FONT_FACE_H
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include <pango/pangocairo.h>
+
+#include <SupportDefs.h>
+
+class ServerFontFace {
+public:
+	// The one face of this family, style and size, made on first use and kept for the process.
+	static std::shared_ptr<const ServerFontFace> Get(const std::string& family,
+		const std::string& style, float size);
+
+	ServerFontFace(const std::string& family, const std::string& style, float size);
+	~ServerFontFace();
+	ServerFontFace(const ServerFontFace&) = delete;
+	ServerFontFace& operator=(const ServerFontFace&) = delete;
+
+	const std::string& Family() const { return fFamily; }
+	const std::string& Style() const { return fStyle; }
+	float Size() const { return fSize; }
+	float Ascent() const { return fAscent; }
+	float Descent() const { return fDescent; }
+	float Leading() const { return fLeading; }
+	bool IsFixed() const { return fFixed; }
+
+	float Advance(uint32 codepoint) const;
+	float StringWidth(const char* string, int32 length) const;
+	// The width pango gives the string as one line.
+	float LayoutWidth(const char* string, int32 length) const;
+
+	// A one-line layout of the text in this face, shaped as the advance table measures it.
+	// Use only with PangoLock() held; the caller unrefs it.
+	PangoLayout* CreateLayout(PangoContext* context, const char* string, int32 length) const;
+
+	static std::mutex& PangoLock();
+	// The font map every face and painter uses: 72 dpi, so one point is one pixel.
+	static PangoFontMap* FontMap();
+	// Font options shared by measuring and drawing, so that both see the same advances.
+	static const cairo_font_options_t* FontOptions();
+	// A context with those options; the caller unrefs it.
+	static PangoContext* CreateContext();
+
+private:
+	float MeasureLocked(const char* string, int32 length) const;
+
+	std::string fFamily;
+	std::string fStyle;
+	float fSize;
+	PangoFontDescription* fDescription;
+	PangoContext* fContext;
+	float fAscent;
+	float fDescent;
+	float fLeading;
+	bool fFixed;
+	std::array<float, 128> fAsciiAdvances;
+	mutable std::mutex fCacheLock;
+	mutable std::unordered_map<uint32, float> fAdvances;
+};
+
+#endif
