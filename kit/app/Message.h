@@ -20,6 +20,8 @@ class BDataIO;
 // Whatever the looper kit attaches to a message on its way (sender, reply target). The message
 // keeps it and passes it on with copies, but never looks into it.
 struct BMessageDeliveryInfo;
+class BHandler;
+class BMessenger;
 
 class BMessage {
 public:
@@ -224,6 +226,12 @@ public:
 	// Where the drop happened (screen coordinates), and the offset of the grab point within
 	// what was dragged; B_ORIGIN for a message that was not dropped.
 	BPoint DropPoint(BPoint* offset = nullptr) const;
+
+	// Answers the message's sender; the routes belong to the looper kit, which defines these.
+	status_t SendReply(BMessage* reply, BHandler* replyTo = nullptr,
+		bigtime_t timeout = B_INFINITE_TIMEOUT);
+	status_t SendReply(uint32 command, BHandler* replyTo = nullptr);
+	BMessenger ReturnAddress() const;
 
 	// Kit internal: set by the looper kit and the display server as the message travels.
 	void SetDelivered(bool delivered) { fDelivered = delivered; }

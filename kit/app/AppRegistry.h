@@ -1,0 +1,20 @@
+// The kit's application registry: one small file per signature under $XDG_DATA_HOME/kit/apps
+// (else ~/.local/share/kit/apps) naming the application's executable and launch flags. Every
+// call is safe from any thread; a record is replaced whole, never seen half-written.
+#ifndef KIT_APP_REGISTRY_H
+#define KIT_APP_REGISTRY_H
+
+#include <string>
+
+#include <SupportDefs.h>
+
+class AppRegistry {
+public:
+	static status_t Folder(std::string* path);
+	// Writes the record to a temporary file beside it and renames it into place.
+	static status_t Record(const char* signature, const std::string& executable, uint32 flags);
+	// B_ENTRY_NOT_FOUND when no record names an executable.
+	static status_t Find(const char* signature, std::string* executable, uint32* flags);
+};
+
+#endif

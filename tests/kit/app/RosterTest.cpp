@@ -1,0 +1,180 @@
+// The roster across processes: single launch, launching by signature, and quit signals, with the
+// test program kit_test_single_app.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <AppDefs.h>
+#include <AppFileInfo.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <Roster.h>
+
+#include "AppRegistry.h"
+#include "kit/app/support/AppTestSupport.h"
+
+namespace {
+
+const bigtime_t kPatience = 10000000;
+const char* const kSignature = "application/x-vnd.kit-test.single";
+
+class RosterTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		fProgram = TestProgram("kit_test_single_app");
+		ASSERT_EQ(access(fProgram.c_str(), X_OK), 0) << fProgram << " is missing";
+	}
+
+	void TearDown() override
+	{
+		// Whatever still runs is asked to quit, and waited for.
+		BMessenger running(kSignature);
+		if (running.IsValid())
+			running.SendMessage(B_QUIT_REQUESTED);
+		EXPECT_TRUE(WaitUntil([] { return !be_roster->IsRunning(kSignature); }, kPatience));
+		if (fFirst > 0) {
+			EXPECT_EQ(WaitForExit(fFirst, kPatience), 0);
+		}
+	}
+
+	// Starts the first instance and waits until it is ready.
+	void StartFirst(const std::vector<std::string>& arguments = {})
+	{
+		fFirst = StartProgram(fProgram, arguments);
+		ASSERT_GT(fFirst, 0);
+		ASSERT_TRUE(WaitForLine(Log(), std::to_string(fFirst) + " ready", kPatience));
+	}
+
+	std::string Log() const { return fEnvironment.LogPath(); }
+
+	ScratchEnvironment fEnvironment;
+	std::string fProgram;
+	pid_t fFirst = -1;
+};
+
+TEST_F(RosterTest, ASecondStartHandsItsMessageToTheFirstAndExits)
+{
+	struct Case {
+		const char* name;
+		std::vector<std::string> arguments;
+		std::string received;
+	};
+	const Case cases[] = {
+		{"without arguments", {}, "message AREL"},
+		{"with arguments", {"one", "two words"}, "argv one two words"},
+	};
+	StartFirst();
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		pid_t second = StartProgram(fProgram, c.arguments);
+		ASSERT_GT(second, 0);
+		EXPECT_EQ(WaitForExit(second, kPatience), 0);
+		EXPECT_TRUE(WaitForLine(Log(), std::to_string(fFirst) + " " + c.received, kPatience));
+		for (const std::string& line : ReadLines(Log()))
+			EXPECT_EQ(line.find(std::to_string(second) + " "), std::string::npos) << line;
+	}
+}
+
+TEST_F(RosterTest, SigtermBecomesAQuitRequest)
+{
+	struct Case {
+		const char* name;
+		bool fromItself;
+	};
+	const Case cases[] = {{"raised by the program", true}, {"sent by another", false}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		unlink(Log().c_str());
+		StartFirst(c.fromItself ? std::vector<std::string>{"--sigterm"} : std::vector<std::string>{});
+		if (!c.fromItself)
+			kill(fFirst, SIGTERM);
+		EXPECT_EQ(WaitForExit(fFirst, kPatience), 0);
+		const std::string pid = std::to_string(fFirst);
+		fFirst = -1;
+		std::vector<std::string> tail;
+		for (const std::string& line : ReadLines(Log())) {
+			if (line.find("quit-requested") != std::string::npos || line.find("ended") != std::string::npos)
+				tail.push_back(line);
+		}
+		EXPECT_EQ(tail, (std::vector<std::string>{pid + " quit-requested", pid + " ended"}));
+	}
+}
+
+TEST_F(RosterTest, LaunchStartsARegisteredApplicationWithItsMessage)
+{
+	ASSERT_EQ(AppRegistry::Record(kSignature, fProgram, B_SINGLE_LAUNCH), B_OK);
+	entry_ref executable;
+	ASSERT_EQ(be_roster->FindApp(kSignature, &executable), B_OK);
+	EXPECT_STREQ(executable.Path(), fProgram.c_str());
+
+	BMessage first('frst');
+	first.AddString("text", "first");
+	team_id team = -1;
+	ASSERT_EQ(be_roster->Launch(kSignature, &first, &team), B_OK);
+	ASSERT_GT(team, 0);
+	EXPECT_TRUE(WaitForLine(Log(), std::to_string(team) + " message frst first", kPatience));
+	EXPECT_TRUE(WaitForLine(Log(), std::to_string(team) + " ready", kPatience));
+	// The launch message comes before ready to run.
+	std::vector<std::string> lines = ReadLines(Log());
+	ASSERT_GE(lines.size(), 2u);
+	EXPECT_NE(lines[0].find("message frst"), std::string::npos);
+
+	BMessage again('agin');
+	again.AddString("text", "again");
+	team_id running = -1;
+	EXPECT_EQ(be_roster->Launch(kSignature, &again, &running), B_ALREADY_RUNNING);
+	EXPECT_EQ(running, team);
+	EXPECT_EQ(be_roster->Launch(kSignature), B_ALREADY_RUNNING);
+	const char* const args[] = {"x", "y"};
+	EXPECT_EQ(be_roster->Launch(kSignature, 2, args), B_ALREADY_RUNNING);
+	for (const char* expected : {" message agin again", " message AREL", " argv x y"})
+		EXPECT_TRUE(WaitForLine(Log(), std::to_string(team) + expected, kPatience)) << expected;
+	struct stat info;
+	EXPECT_EQ(stat((fEnvironment.RuntimeDir() + "/kit").c_str(), &info), 0);
+}
+
+TEST_F(RosterTest, LaunchWithArgumentsStartsTheApplicationWithThem)
+{
+	ASSERT_EQ(AppRegistry::Record(kSignature, fProgram, B_SINGLE_LAUNCH), B_OK);
+	const char* const args[] = {"--flag", "a value"};
+	team_id team = -1;
+	ASSERT_EQ(be_roster->Launch(kSignature, 2, args, &team), B_OK);
+	EXPECT_TRUE(WaitForLine(Log(), std::to_string(team) + " argv --flag a value", kPatience));
+}
+
+TEST_F(RosterTest, LaunchFailuresHaveTheirOwnCodes)
+{
+	const std::string notExecutable = fEnvironment.Root() + "/plain-file";
+	ASSERT_EQ(AppRegistry::Record("application/x-vnd.kit-test.broken", notExecutable,
+		B_SINGLE_LAUNCH), B_OK);
+	FILE* file = fopen(notExecutable.c_str(), "w");
+	ASSERT_NE(file, nullptr);
+	fclose(file);
+	struct Case {
+		const char* signature;
+		status_t expected;
+	};
+	const Case cases[] = {
+		{"application/x-vnd.kit-test.unknown", B_LAUNCH_FAILED_APP_NOT_FOUND},
+		{"application/x-vnd.kit-test.broken", B_LAUNCH_FAILED_EXECUTABLE},
+		{"", B_BAD_VALUE},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.signature);
+		BMessage message('test');
+		EXPECT_EQ(be_roster->Launch(c.signature, &message), c.expected);
+		EXPECT_FALSE(be_roster->IsRunning(c.signature));
+	}
+	status_t status = B_OK;
+	BMessenger nobody("application/x-vnd.kit-test.unknown", -1, &status);
+	EXPECT_EQ(status, B_ERROR);
+	EXPECT_FALSE(nobody.IsValid());
+}
+
+} // namespace
