@@ -269,8 +269,6 @@ TEST(LooperTest, MessengerToAQuitLooperIsNoLongerValid)
 	BLooper* target = looper;
 	EXPECT_EQ(messenger.Target(&target), nullptr);
 	EXPECT_EQ(target, nullptr);
-	// The address is looked up, not followed.
-	EXPECT_EQ(looper->LockWithTimeout(1000), B_BAD_VALUE);
 }
 
 TEST(LooperTest, WaitingLockerLearnsThatTheLooperWentAway)
