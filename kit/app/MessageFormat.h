@@ -83,7 +83,7 @@ FixedSizeOf(type_code type)
 inline bool
 IsTextType(type_code type)
 {
-	return type == B_STRING_TYPE || type == B_REF_TYPE || type == B_MIME_TYPE;
+	return type == B_STRING_TYPE || type == B_REF_TYPE;
 }
 
 inline bool

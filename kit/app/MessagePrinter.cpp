@@ -140,8 +140,9 @@ ScalarText(type_code type, const void* data, ssize_t size)
 			return Format("'%c'", ItemAs<char>(data));
 		case B_STRING_TYPE:
 		case B_REF_TYPE:
-		case B_MIME_TYPE:
 			return Quoted(static_cast<const char*>(data));
+		case B_MIME_TYPE:
+			return Quoted(std::string(static_cast<const char*>(data), size).c_str());
 		default:
 			return RawText(data, size);
 	}
