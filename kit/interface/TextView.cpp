@@ -1,0 +1,1721 @@
+#include "TextView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <AppDefs.h>
+#include <Backend.h>
+#include <Clipboard.h>
+#include <Message.h>
+#include <MessageRunner.h>
+#include <ScrollBar.h>
+#include <ScrollView.h>
+#include <Window.h>
+
+#include "ServerLink.h"
+#include "TextLayout.h"
+#include "TextLayoutRuns.h"
+
+namespace {
+
+const uint32 kBlinkCaret = '_TVb';
+const bigtime_t kBlinkInterval = 500000;
+const char* const kPlainText = "text/plain";
+
+bool
+IsWordChar(uint8 byte)
+{
+	return std::isalnum(byte) || byte == '_' || byte >= 0x80;
+}
+
+// "text/plain" data carries no terminating null by convention; the message kit may insist on
+// one for B_MIME_TYPE items, so the text goes in with one when it is refused without.
+void
+AddPlainText(BMessage* data, const std::string& text)
+{
+	if (data->AddData(kPlainText, B_MIME_TYPE, text.data(), ssize_t(text.size())) != B_OK)
+		data->AddData(kPlainText, B_MIME_TYPE, text.c_str(), ssize_t(text.size() + 1));
+}
+
+std::string
+PlainText(const void* data, ssize_t size)
+{
+	std::string text(static_cast<const char*>(data), size_t(std::max<ssize_t>(0, size)));
+	if (!text.empty() && text.back() == '\0')
+		text.pop_back();
+	return text;
+}
+
+void
+Beep()
+{
+	ServerLink::Get()->Beep();
+}
+
+}
+
+
+struct BTextView::Style {
+	BFont font;
+	rgb_color color;
+};
+
+
+// One level of undo: the bytes from offset that once were deleted were replaced by inserted.
+// Undoing swaps the two, so that undoing again redoes.
+struct BTextView::UndoRecord {
+	undo_state kind;
+	int32 offset;
+	std::string deleted;
+	std::string inserted;
+	bool redo;
+};
+
+
+text_run_array*
+text_run_array::Allocate(int32 count)
+{
+	if (count < 1)
+		return NULL;
+	void* memory = std::malloc(sizeof(text_run_array) + sizeof(text_run) * (count - 1));
+	if (memory == NULL)
+		return NULL;
+	text_run_array* array = static_cast<text_run_array*>(memory);
+	array->count = count;
+	for (int32 i = 0; i < count; i++)
+		new (&array->runs[i]) text_run{0, BFont(), make_color(0, 0, 0)};
+	return array;
+}
+
+
+void
+text_run_array::Free(text_run_array* array)
+{
+	if (array == NULL)
+		return;
+	for (int32 i = 0; i < array->count; i++)
+		array->runs[i].~text_run();
+	std::free(array);
+}
+
+
+BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode,
+	uint32 flags)
+	:
+	BView(frame, name, resizingMode, flags | B_FRAME_EVENTS)
+{
+	Init(textRect, NULL, NULL);
+}
+
+
+BTextView::BTextView(BRect frame, const char* name, BRect textRect, const BFont* initialFont,
+	const rgb_color* initialColor, uint32 resizingMode, uint32 flags)
+	:
+	BView(frame, name, resizingMode, flags | B_FRAME_EVENTS)
+{
+	Init(textRect, initialFont, initialColor);
+}
+
+
+void
+BTextView::Init(BRect textRect, const BFont* font, const rgb_color* color)
+{
+	fRuns.reset(new TextLayoutRuns(font != NULL ? *font : *be_plain_font,
+		color != NULL ? *color : make_color(0, 0, 0)));
+	fLayout.reset(new TextLayout(fText, *fRuns));
+	fTextRect = textRect;
+	fRightInset = Bounds().right - textRect.right;
+	fAnchor = 0;
+	fCaret = 0;
+	fGoalX = -1;
+	fEditable = true;
+	fSelectable = true;
+	fStylable = false;
+	fResizable = false;
+	fResizeView = NULL;
+	fAlignment = B_ALIGN_LEFT;
+	fMaxBytes = INT32_MAX;
+	fAutoindent = false;
+	fDoesUndo = true;
+	fTracking = false;
+	fTrackAnchorStart = 0;
+	fTrackAnchorEnd = 0;
+	fTrackByWord = false;
+	fCaretOn = false;
+	fLayout->SetWrapping(true, fTextRect.Width());
+	LayoutAll();
+	SetLowColor(ViewColor());
+}
+
+
+BTextView::~BTextView()
+{
+	for (orientation posture : {B_VERTICAL, B_HORIZONTAL}) {
+		if (BScrollBar* bar = ScrollBarOf(posture))
+			bar->SetTarget((BView*)NULL);
+	}
+}
+
+
+// #pragma mark - hooks of the view
+
+
+void
+BTextView::AttachedToWindow()
+{
+	BView::AttachedToWindow();
+	SetLowColor(ViewColor());
+	UpdateScrollBars();
+	UpdateCaretBlinking();
+}
+
+
+void
+BTextView::DetachedFromWindow()
+{
+	fBlinker.reset();
+	fCaretOn = false;
+	fTracking = false;
+	BView::DetachedFromWindow();
+}
+
+
+void
+BTextView::SetViewColor(rgb_color color)
+{
+	BView::SetViewColor(color);
+	SetLowColor(color);
+}
+
+
+void
+BTextView::Draw(BRect updateRect)
+{
+	const int32 first = fLayout->LineAtY(updateRect.top - fTextRect.top);
+	const int32 last = fLayout->LineAtY(updateRect.bottom - fTextRect.top);
+	for (int32 line = first; line <= last; line++) {
+		const float left = LineLeft(line);
+		DrawLineSelection(line, left);
+		DrawLine(line, left);
+	}
+	DrawCaret();
+}
+
+
+void
+BTextView::DrawLine(int32 line, float left)
+{
+	const TextLayout::Line& metrics = fLayout->LineAt(line);
+	const int32 end = fLayout->LineEnd(line);
+	const float baseline = fTextRect.top + metrics.top + metrics.ascent;
+	int32 offset = metrics.offset;
+	float x = 0;
+	int32 run = fRuns->IndexAt(offset);
+	while (offset < end) {
+		const TextLayoutRuns::Run& style = fRuns->RunAt(run);
+		const int32 runEnd = std::min(end, fRuns->RunEnd(run));
+		// Control characters are drawn as nothing; a tab only moves the pen to its stop.
+		int32 segmentEnd = offset;
+		while (segmentEnd < runEnd && uint8(fText[segmentEnd]) >= 0x20)
+			segmentEnd++;
+		if (segmentEnd > offset) {
+			SetFont(&style.font);
+			SetHighColor(style.color);
+			DrawString(fText.data() + offset, segmentEnd - offset,
+				BPoint(left + x, baseline));
+			x += style.font.ServerFontOf().StringWidth(fText.data() + offset,
+				segmentEnd - offset);
+		}
+		if (segmentEnd < runEnd && fText[segmentEnd] == '\t') {
+			const float tab = fLayout->TabWidth();
+			x = (std::floor(x / tab) + 1) * tab;
+		}
+		offset = segmentEnd < runEnd ? segmentEnd + 1 : segmentEnd;
+		if (offset >= fRuns->RunEnd(run) && run + 1 < fRuns->CountRuns())
+			run++;
+	}
+}
+
+
+void
+BTextView::DrawLineSelection(int32 line, float left)
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	if (start == finish || !fSelectable)
+		return;
+	const TextLayout::Line& metrics = fLayout->LineAt(line);
+	const int32 lineEnd = fLayout->LineEnd(line);
+	if (finish <= metrics.offset || start >= lineEnd)
+		return;
+	const float from = left + fLayout->XOf(line, std::max(start, metrics.offset));
+	float to = finish >= lineEnd && line + 1 < fLayout->CountLines()
+		? std::max(fTextRect.right, Bounds().right)
+		: left + fLayout->XOf(line, std::min(finish, lineEnd));
+	const float top = fTextRect.top + metrics.top;
+	if (to <= from)
+		to = from + 1;
+	SetHighColor(HighlightColor());
+	FillRect(BRect(std::floor(from), top, std::ceil(to) - 1, top + metrics.height - 1));
+}
+
+
+void
+BTextView::DrawCaret()
+{
+	if (!fCaretOn || fAnchor != fCaret || !fEditable || !ShowsActive())
+		return;
+	float height;
+	const BPoint where = PointAt(fCaret, &height);
+	const float x = std::floor(where.x);
+	SetHighColor(fRuns->StyleAt(std::max<int32>(0, fCaret - 1)).color);
+	StrokeLine(BPoint(x, where.y), BPoint(x, where.y + height - 1));
+}
+
+
+float
+BTextView::LineLeft(int32 line) const
+{
+	const float room = fTextRect.Width() - fLayout->LineAt(line).width;
+	switch (fAlignment) {
+		case B_ALIGN_RIGHT:
+			return fTextRect.left + std::floor(std::max(0.0f, room));
+		case B_ALIGN_CENTER:
+			return fTextRect.left + std::floor(std::max(0.0f, room) / 2);
+		default:
+			return fTextRect.left;
+	}
+}
+
+
+rgb_color
+BTextView::HighlightColor() const
+{
+	const rgb_color base = ViewColor();
+	return tint_color(base, ShowsActive() ? B_HIGHLIGHT_BACKGROUND_TINT : B_DARKEN_1_TINT);
+}
+
+
+void
+BTextView::MouseDown(BPoint where)
+{
+	if (!IsFocus())
+		MakeFocus(true);
+	if (!fSelectable)
+		return;
+	BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
+	const int32 clicks = current != NULL ? current->GetInt32("clicks", 1) : 1;
+	const uint32 held = CurrentModifiers();
+	const int32 offset = OffsetAt(where);
+	fTrackByWord = false;
+	if (clicks == 2) {
+		SelectWordAt(offset, &fTrackAnchorStart, &fTrackAnchorEnd);
+		fTrackByWord = true;
+		Select(fTrackAnchorStart, fTrackAnchorEnd);
+	} else if (clicks >= 3) {
+		const int32 line = LineAt(offset);
+		fTrackAnchorStart = fLayout->LineAt(line).offset;
+		fTrackAnchorEnd = fLayout->LineEnd(line);
+		Select(fTrackAnchorStart, fTrackAnchorEnd);
+	} else if ((held & B_SHIFT_KEY) != 0) {
+		int32 start, finish;
+		GetSelection(&start, &finish);
+		fTrackAnchorStart = fTrackAnchorEnd = offset < start ? finish : start;
+		TrackTo(where);
+	} else {
+		fTrackAnchorStart = fTrackAnchorEnd = offset;
+		Select(offset, offset);
+	}
+	fTracking = true;
+	SetMouseEventMask(B_POINTER_EVENTS, B_NO_POINTER_HISTORY);
+}
+
+
+void
+BTextView::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+	if (fTracking)
+		TrackTo(where);
+}
+
+
+void
+BTextView::MouseUp(BPoint)
+{
+	fTracking = false;
+}
+
+
+void
+BTextView::TrackTo(BPoint where)
+{
+	const int32 offset = OffsetAt(where);
+	int32 from = offset;
+	int32 to = offset;
+	if (fTrackByWord)
+		SelectWordAt(offset, &from, &to);
+	const int32 start = std::min(fTrackAnchorStart, from);
+	const int32 finish = std::max(fTrackAnchorEnd, to);
+	Select(start, finish);
+	if (offset < fTrackAnchorStart)
+		std::swap(fAnchor, fCaret);
+	ScrollToOffset(offset);
+}
+
+
+void
+BTextView::SelectWordAt(int32 offset, int32* start, int32* end) const
+{
+	const int32 length = TextLength();
+	if (length == 0) {
+		*start = *end = 0;
+		return;
+	}
+	int32 at = std::min(offset, length - 1);
+	if (!IsWordChar(uint8(fText[at])) && at > 0 && IsWordChar(uint8(fText[at - 1])))
+		at--;
+	if (!IsWordChar(uint8(fText[at]))) {
+		*start = TextLayout::CharStartAtOrBefore(fText, at);
+		*end = TextLayout::NextCharOffset(fText, *start);
+		return;
+	}
+	*start = WordStart(at + 1);
+	*end = WordEnd(at);
+}
+
+
+int32
+BTextView::WordStart(int32 offset) const
+{
+	while (offset > 0 && !IsWordChar(uint8(fText[offset - 1])))
+		offset--;
+	while (offset > 0 && IsWordChar(uint8(fText[offset - 1])))
+		offset--;
+	return TextLayout::CharStartAtOrBefore(fText, offset);
+}
+
+
+int32
+BTextView::WordEnd(int32 offset) const
+{
+	const int32 length = TextLength();
+	while (offset < length && !IsWordChar(uint8(fText[offset])))
+		offset++;
+	while (offset < length && IsWordChar(uint8(fText[offset])))
+		offset++;
+	return offset;
+}
+
+
+uint32
+BTextView::CurrentModifiers() const
+{
+	BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
+	if (current != NULL && current->HasInt32("modifiers"))
+		return uint32(current->GetInt32("modifiers", 0));
+	return modifiers();
+}
+
+
+void
+BTextView::KeyDown(const char* bytes, int32 numBytes)
+{
+	if (bytes == NULL || numBytes <= 0)
+		return;
+	const uint8 key = uint8(bytes[0]);
+	const uint32 held = CurrentModifiers();
+	const bool extend = (held & B_SHIFT_KEY) != 0;
+	const bool byWord = (held & (B_CONTROL_KEY | B_OPTION_KEY)) != 0;
+	if ((held & B_COMMAND_KEY) != 0 && numBytes == 1 && HandleCommandKey(char(key)))
+		return;
+	if (!fEditable && !fSelectable) {
+		BView::KeyDown(bytes, numBytes);
+		return;
+	}
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	switch (key) {
+		case B_BACKSPACE:
+			if (fEditable)
+				EraseBackward();
+			break;
+		case B_DELETE:
+			if (fEditable)
+				EraseForward();
+			break;
+		case B_LEFT_ARROW:
+			if (start != finish && !extend)
+				MoveCaret(start, false);
+			else {
+				MoveCaret(byWord ? WordStart(fCaret)
+					: TextLayout::PreviousCharOffset(fText, fCaret), extend);
+			}
+			break;
+		case B_RIGHT_ARROW:
+			if (start != finish && !extend)
+				MoveCaret(finish, false);
+			else {
+				MoveCaret(byWord ? WordEnd(fCaret)
+					: TextLayout::NextCharOffset(fText, fCaret), extend);
+			}
+			break;
+		case B_UP_ARROW:
+			MoveVertically(-1, extend);
+			break;
+		case B_DOWN_ARROW:
+			MoveVertically(1, extend);
+			break;
+		case B_HOME:
+			MoveCaret(byWord ? 0 : fLayout->LineAt(LineAt(fCaret)).offset, extend);
+			break;
+		case B_END:
+			MoveCaret(byWord ? TextLength() : fLayout->LineContentEnd(LineAt(fCaret)), extend);
+			break;
+		case B_PAGE_UP:
+		case B_PAGE_DOWN: {
+			const float page = Bounds().Height();
+			const int32 lines = std::max<int32>(1,
+				int32(page / std::max(1.0f, LineHeight(CurrentLine()))) - 1);
+			ScrollBy(0, key == B_PAGE_UP ? -std::min(page, Bounds().top) : page);
+			MoveVertically(key == B_PAGE_UP ? -lines : lines, extend);
+			break;
+		}
+		case B_ENTER:
+		case B_TAB:
+			if (fEditable)
+				TypeBytes(bytes, 1);
+			else
+				BView::KeyDown(bytes, numBytes);
+			break;
+		default:
+			if (key < 0x20 || !fEditable)
+				BView::KeyDown(bytes, numBytes);
+			else if (IsDisallowed(bytes, numBytes))
+				Beep();
+			else
+				TypeBytes(bytes, numBytes);
+			break;
+	}
+}
+
+
+bool
+BTextView::HandleCommandKey(char key)
+{
+	switch (std::tolower(uint8(key))) {
+		case 'a':
+			SelectAll();
+			return true;
+		case 'c':
+			Copy(be_clipboard);
+			return true;
+		case 'x':
+			Cut(be_clipboard);
+			return true;
+		case 'v':
+			Paste(be_clipboard);
+			return true;
+		case 'z':
+			Undo(be_clipboard);
+			return true;
+		default:
+			return false;
+	}
+}
+
+
+void
+BTextView::MoveCaret(int32 offset, bool extend)
+{
+	fGoalX = -1;
+	const int32 anchor = extend ? fAnchor : offset;
+	Select(std::min(anchor, offset), std::max(anchor, offset));
+	fAnchor = anchor;
+	fCaret = TextLayout::CharStartAtOrBefore(fText, offset);
+	ScrollToOffset(fCaret);
+}
+
+
+void
+BTextView::MoveVertically(int32 lines, bool extend)
+{
+	const int32 line = LineAt(fCaret);
+	if (fGoalX < 0)
+		fGoalX = fLayout->XOf(line, fCaret);
+	const float goal = fGoalX;
+	const int32 target = line + lines;
+	int32 offset;
+	if (target < 0)
+		offset = 0;
+	else if (target >= CountLines())
+		offset = TextLength();
+	else
+		offset = fLayout->OffsetAtX(target, goal);
+	MoveCaret(offset, extend);
+	fGoalX = goal;
+}
+
+
+bool
+BTextView::IsDisallowed(const char* bytes, int32 numBytes) const
+{
+	if (fDisallowed.empty())
+		return false;
+	const uint8 lead = uint8(bytes[0]);
+	const int32 count = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+	uint32 code = count == 1 ? lead : lead & (0x7f >> count);
+	for (int32 i = 1; i < count && i < numBytes; i++)
+		code = (code << 6) | (uint8(bytes[i]) & 0x3f);
+	return std::find(fDisallowed.begin(), fDisallowed.end(), code) != fDisallowed.end();
+}
+
+
+void
+BTextView::MakeFocus(bool focus)
+{
+	BView::MakeFocus(focus);
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	InvalidateRange(start, finish);
+	UpdateCaretBlinking();
+	if (BScrollView* scrollView = dynamic_cast<BScrollView*>(Parent()))
+		scrollView->Invalidate();
+}
+
+
+void
+BTextView::WindowActivated(bool active)
+{
+	BView::WindowActivated(active);
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	InvalidateRange(start, finish);
+	UpdateCaretBlinking();
+}
+
+
+void
+BTextView::FrameResized(float newWidth, float newHeight)
+{
+	BView::FrameResized(newWidth, newHeight);
+	if (!fResizable && fLayout->Wraps()) {
+		const float right = Bounds().right - fRightInset;
+		if (right != fTextRect.right) {
+			fTextRect.right = std::max(fTextRect.left, right);
+			LayoutAll();
+			return;
+		}
+	}
+	UpdateScrollBars();
+}
+
+
+void
+BTextView::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kBlinkCaret:
+			BlinkCaret();
+			return;
+		case B_CUT:
+			Cut(be_clipboard);
+			return;
+		case B_COPY:
+			Copy(be_clipboard);
+			return;
+		case B_PASTE:
+			Paste(be_clipboard);
+			return;
+		case B_SELECT_ALL:
+			SelectAll();
+			return;
+		case B_UNDO:
+			Undo(be_clipboard);
+			return;
+		case B_REDO: {
+			bool isRedo = false;
+			if (UndoState(&isRedo) != B_UNDO_UNAVAILABLE && isRedo)
+				Undo(be_clipboard);
+			return;
+		}
+		default:
+			break;
+	}
+	const void* data = NULL;
+	ssize_t size = 0;
+	if (fEditable && (message->what == B_SIMPLE_DATA || message->what == B_MIME_DATA)
+			&& message->FindData(kPlainText, B_MIME_TYPE, &data, &size) == B_OK) {
+		BPoint dropPoint;
+		if (message->WasDropped())
+			dropPoint = message->DropPoint();
+		if (message->WasDropped() || message->FindPoint("_drop_point_", &dropPoint) == B_OK) {
+			const int32 offset = OffsetAt(ConvertFromScreen(dropPoint));
+			Select(offset, offset);
+		}
+		const std::string text = PlainText(data, size);
+		ReplaceSelection(text.data(), int32(text.size()), B_UNDO_DROP);
+		return;
+	}
+	BView::MessageReceived(message);
+}
+
+
+// #pragma mark - text
+
+
+void
+BTextView::SetText(const char* text, const text_run_array* runs)
+{
+	SetText(text, text != NULL ? int32(strlen(text)) : 0, runs);
+}
+
+
+void
+BTextView::SetText(const char* text, int32 length, const text_run_array* runs)
+{
+	fUndo.reset();
+	if (TextLength() > 0)
+		DeleteText(0, TextLength());
+	if (text != NULL && length > 0)
+		InsertText(text, length, 0, runs);
+	Select(0, 0);
+}
+
+
+void
+BTextView::Insert(const char* text, const text_run_array* runs)
+{
+	Insert(text, text != NULL ? int32(strlen(text)) : 0, runs);
+}
+
+
+void
+BTextView::Insert(const char* text, int32 length, const text_run_array* runs)
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	Insert(start, text, length, runs);
+}
+
+
+void
+BTextView::Insert(int32 offset, const char* text, int32 length, const text_run_array* runs)
+{
+	if (text == NULL || length <= 0)
+		return;
+	fUndo.reset();
+	InsertText(text, length, std::clamp<int32>(offset, 0, TextLength()), runs);
+}
+
+
+void
+BTextView::Delete()
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	Delete(start, finish);
+}
+
+
+void
+BTextView::Delete(int32 start, int32 finish)
+{
+	start = std::clamp<int32>(start, 0, TextLength());
+	finish = std::clamp<int32>(finish, 0, TextLength());
+	if (start >= finish)
+		return;
+	fUndo.reset();
+	DeleteText(start, finish);
+	SelectionChanged();
+}
+
+
+const char*
+BTextView::Text() const
+{
+	return fText.c_str();
+}
+
+
+int32
+BTextView::TextLength() const
+{
+	return int32(fText.size());
+}
+
+
+void
+BTextView::GetText(int32 offset, int32 length, char* buffer) const
+{
+	if (buffer == NULL)
+		return;
+	offset = std::clamp<int32>(offset, 0, TextLength());
+	length = std::clamp<int32>(length, 0, TextLength() - offset);
+	memcpy(buffer, fText.data() + offset, length);
+	buffer[length] = '\0';
+}
+
+
+uint8
+BTextView::ByteAt(int32 offset) const
+{
+	if (offset < 0 || offset >= TextLength())
+		return 0;
+	return uint8(fText[offset]);
+}
+
+
+void
+BTextView::InsertText(const char* text, int32 length, int32 offset, const text_run_array* runs)
+{
+	if (text == NULL || length <= 0)
+		return;
+	const int32 room = fMaxBytes - TextLength();
+	if (room <= 0) {
+		Beep();
+		return;
+	}
+	if (length > room) {
+		const std::string head(text, room + 1);
+		length = TextLayout::CharStartAtOrBefore(head, room);
+		if (length == 0)
+			return;
+	}
+	offset = TextLayout::CharStartAtOrBefore(fText, std::clamp<int32>(offset, 0, TextLength()));
+	fText.insert(size_t(offset), text, size_t(length));
+	fRuns->Insert(offset, length);
+	ApplyRuns(offset, length, runs);
+	if (fAnchor >= offset)
+		fAnchor += length;
+	if (fCaret >= offset)
+		fCaret += length;
+	TextChanged(offset, offset, offset + length);
+}
+
+
+void
+BTextView::ApplyRuns(int32 offset, int32 length, const text_run_array* runs)
+{
+	if (!fStylable)
+		return;
+	if (runs == NULL) {
+		if (fTypingStyle != NULL)
+			fRuns->Apply(offset, offset + length, &fTypingStyle->font, B_FONT_ALL,
+				&fTypingStyle->color);
+		return;
+	}
+	for (int32 i = 0; i < runs->count; i++) {
+		const int32 from = std::clamp<int32>(runs->runs[i].offset, 0, length);
+		const int32 to = i + 1 < runs->count
+			? std::clamp<int32>(runs->runs[i + 1].offset, from, length) : length;
+		fRuns->Apply(offset + from, offset + to, &runs->runs[i].font, B_FONT_ALL,
+			&runs->runs[i].color);
+	}
+}
+
+
+void
+BTextView::DeleteText(int32 fromOffset, int32 toOffset)
+{
+	fromOffset = TextLayout::CharStartAtOrBefore(fText, fromOffset);
+	toOffset = TextLayout::CharStartAtOrBefore(fText, toOffset);
+	if (fromOffset >= toOffset)
+		return;
+	fText.erase(size_t(fromOffset), size_t(toOffset - fromOffset));
+	fRuns->Delete(fromOffset, toOffset);
+	auto follow = [fromOffset, toOffset](int32 position) {
+		if (position >= toOffset)
+			return position - (toOffset - fromOffset);
+		return std::min(position, fromOffset);
+	};
+	fAnchor = follow(fAnchor);
+	fCaret = follow(fCaret);
+	TextChanged(fromOffset, toOffset, fromOffset);
+}
+
+
+int32
+BTextView::InsertAndMeasure(const char* text, int32 length, int32 offset,
+	const text_run_array* runs)
+{
+	if (text == NULL || length <= 0)
+		return 0;
+	const int32 before = TextLength();
+	InsertText(text, length, offset, runs);
+	return TextLength() - before;
+}
+
+
+void
+BTextView::TextChanged(int32 start, int32 oldEnd, int32 newEnd)
+{
+	const TextLayout::Change change = fLayout->Update(start, oldEnd, newEnd);
+	if (fResizable)
+		UpdateTextRectWidth();
+	InvalidateLines(change.firstLine, change.lastLine, change.linesBelowMoved);
+	UpdateScrollBars();
+}
+
+
+void
+BTextView::StyleChanged(int32 start, int32 end)
+{
+	TextChanged(start, end, end);
+}
+
+
+// #pragma mark - editing as the user does it
+
+
+// Typing right after what the last typing inserted adds to the same undo step.
+void
+BTextView::ReplaceSelection(const char* text, int32 length, undo_state kind)
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	UndoRecord* record = fUndo.get();
+	const bool continues = kind == B_UNDO_TYPING && record != NULL
+		&& record->kind == B_UNDO_TYPING && !record->redo && start == finish
+		&& start == record->offset + int32(record->inserted.size());
+	if (fDoesUndo && !continues) {
+		fUndo.reset(new UndoRecord{kind, start, fText.substr(start, finish - start), "", false});
+		record = fUndo.get();
+	}
+	if (finish > start)
+		DeleteText(start, finish);
+	const int32 inserted = InsertAndMeasure(text, length, start, NULL);
+	if (fDoesUndo)
+		record->inserted += fText.substr(start, inserted);
+	fGoalX = -1;
+	Select(start + inserted, start + inserted);
+	SelectionChanged();
+	ScrollToOffset(fCaret);
+}
+
+
+void
+BTextView::TypeBytes(const char* bytes, int32 numBytes)
+{
+	if (numBytes == 1 && bytes[0] == B_ENTER && fAutoindent) {
+		const int32 lineStart = fLayout->LineAt(LineAt(fCaret)).offset;
+		int32 end = lineStart;
+		while (end < fCaret && (fText[end] == ' ' || fText[end] == '\t'))
+			end++;
+		const std::string typed = "\n" + fText.substr(lineStart, end - lineStart);
+		ReplaceSelection(typed.data(), int32(typed.size()), B_UNDO_TYPING);
+		return;
+	}
+	ReplaceSelection(bytes, numBytes, B_UNDO_TYPING);
+}
+
+
+void
+BTextView::EraseBackward()
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	if (start != finish) {
+		ReplaceSelection("", 0, B_UNDO_TYPING);
+		return;
+	}
+	if (fCaret == 0)
+		return;
+	const int32 from = TextLayout::PreviousCharOffset(fText, fCaret);
+	UndoRecord* record = fUndo.get();
+	if (fDoesUndo && record != NULL && record->kind == B_UNDO_TYPING && !record->redo
+			&& fCaret == record->offset + int32(record->inserted.size())) {
+		if (!record->inserted.empty())
+			record->inserted.erase(size_t(from - record->offset));
+		else {
+			record->deleted.insert(0, fText.substr(from, fCaret - from));
+			record->offset = from;
+		}
+	} else if (fDoesUndo) {
+		fUndo.reset(new UndoRecord{B_UNDO_TYPING, from, fText.substr(from, fCaret - from), "",
+			false});
+	}
+	DeleteText(from, fCaret);
+	fGoalX = -1;
+	SelectionChanged();
+	ScrollToOffset(fCaret);
+}
+
+
+void
+BTextView::EraseForward()
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	if (start != finish) {
+		ReplaceSelection("", 0, B_UNDO_TYPING);
+		return;
+	}
+	if (fCaret >= TextLength())
+		return;
+	const int32 to = TextLayout::NextCharOffset(fText, fCaret);
+	UndoRecord* record = fUndo.get();
+	if (fDoesUndo && record != NULL && record->kind == B_UNDO_TYPING && !record->redo
+			&& fCaret == record->offset + int32(record->inserted.size()))
+		record->deleted += fText.substr(fCaret, to - fCaret);
+	else if (fDoesUndo) {
+		fUndo.reset(new UndoRecord{B_UNDO_TYPING, fCaret, fText.substr(fCaret, to - fCaret), "",
+			false});
+	}
+	DeleteText(fCaret, to);
+	fGoalX = -1;
+	SelectionChanged();
+	ScrollToOffset(fCaret);
+}
+
+
+// #pragma mark - selection
+
+
+void
+BTextView::Select(int32 startOffset, int32 endOffset)
+{
+	int32 start = TextLayout::CharStartAtOrBefore(fText, std::min(startOffset, endOffset));
+	int32 finish = TextLayout::CharStartAtOrBefore(fText, std::max(startOffset, endOffset));
+	int32 oldStart, oldFinish;
+	GetSelection(&oldStart, &oldFinish);
+	if (start == oldStart && finish == oldFinish && fAnchor == start)
+		return;
+	InvalidateRange(oldStart, oldFinish);
+	fAnchor = start;
+	fCaret = finish;
+	fTypingStyle.reset();
+	fCaretOn = true;
+	InvalidateRange(start, finish);
+	UpdateCaretBlinking();
+	SelectionChanged();
+}
+
+
+void
+BTextView::SelectAll()
+{
+	Select(0, TextLength());
+}
+
+
+void
+BTextView::GetSelection(int32* start, int32* finish) const
+{
+	if (start != NULL)
+		*start = std::min(fAnchor, fCaret);
+	if (finish != NULL)
+		*finish = std::max(fAnchor, fCaret);
+}
+
+
+void
+BTextView::SelectionChanged()
+{
+}
+
+
+// #pragma mark - style
+
+
+void
+BTextView::SetFontAndColor(const BFont* font, uint32 mode, const rgb_color* color)
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	if (fStylable && start == finish) {
+		const TextLayoutRuns::Run& here = fRuns->StyleAt(std::max<int32>(0, start - 1));
+		Style style{here.font, here.color};
+		if (fTypingStyle != NULL)
+			style = *fTypingStyle;
+		if (font != NULL)
+			style.font.SetTo(*font, mode);
+		if (color != NULL)
+			style.color = *color;
+		fTypingStyle.reset(new Style(style));
+		if (TextLength() > 0)
+			return;
+	}
+	SetFontAndColor(start, finish, font, mode, color);
+}
+
+
+void
+BTextView::SetFontAndColor(int32 startOffset, int32 endOffset, const BFont* font, uint32 mode,
+	const rgb_color* color)
+{
+	if (!fStylable) {
+		startOffset = 0;
+		endOffset = TextLength();
+	}
+	startOffset = TextLayout::CharStartAtOrBefore(fText, startOffset);
+	endOffset = TextLayout::CharStartAtOrBefore(fText, endOffset);
+	if (startOffset > endOffset)
+		return;
+	fRuns->Apply(startOffset, endOffset, font, mode, color);
+	if (TextLength() == 0)
+		LayoutAll();
+	else
+		StyleChanged(startOffset, endOffset);
+}
+
+
+void
+BTextView::GetFontAndColor(BFont* font, uint32* sameProperties, rgb_color* color,
+	bool* sameColor) const
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	const int32 first = fRuns->IndexAt(start);
+	const int32 last = finish > start ? fRuns->IndexAt(finish - 1) : first;
+	const TextLayoutRuns::Run& run = fRuns->RunAt(first);
+	if (font != NULL)
+		*font = run.font;
+	if (color != NULL)
+		*color = run.color;
+	bool fontsAgree = true;
+	bool colorsAgree = true;
+	for (int32 i = first + 1; i <= last; i++) {
+		fontsAgree = fontsAgree && fRuns->RunAt(i).font == run.font;
+		colorsAgree = colorsAgree && fRuns->RunAt(i).color == run.color;
+	}
+	if (sameProperties != NULL)
+		*sameProperties = fontsAgree ? uint32(B_FONT_ALL) : 0u;
+	if (sameColor != NULL)
+		*sameColor = colorsAgree;
+}
+
+
+void
+BTextView::GetFontAndColor(int32 offset, BFont* font, rgb_color* color) const
+{
+	const TextLayoutRuns::Run& run = fRuns->StyleAt(offset);
+	if (font != NULL)
+		*font = run.font;
+	if (color != NULL)
+		*color = run.color;
+}
+
+
+void
+BTextView::SetRunArray(int32 startOffset, int32 endOffset, const text_run_array* runs)
+{
+	if (runs == NULL || runs->count < 1)
+		return;
+	if (!fStylable) {
+		SetFontAndColor(0, TextLength(), &runs->runs[0].font, B_FONT_ALL, &runs->runs[0].color);
+		return;
+	}
+	startOffset = std::clamp<int32>(startOffset, 0, TextLength());
+	endOffset = std::clamp<int32>(endOffset, startOffset, TextLength());
+	ApplyRuns(startOffset, endOffset - startOffset, runs);
+	StyleChanged(startOffset, endOffset);
+}
+
+
+text_run_array*
+BTextView::RunArray(int32 startOffset, int32 endOffset, int32* length) const
+{
+	startOffset = std::clamp<int32>(startOffset, 0, TextLength());
+	endOffset = std::clamp<int32>(endOffset, startOffset, TextLength());
+	const int32 first = fRuns->IndexAt(startOffset);
+	const int32 last = endOffset > startOffset ? fRuns->IndexAt(endOffset - 1) : first;
+	text_run_array* array = text_run_array::Allocate(last - first + 1);
+	if (array == NULL)
+		return NULL;
+	for (int32 i = first; i <= last; i++) {
+		text_run& run = array->runs[i - first];
+		run.offset = std::max(fRuns->RunAt(i).offset, startOffset) - startOffset;
+		run.font = fRuns->RunAt(i).font;
+		run.color = fRuns->RunAt(i).color;
+	}
+	if (length != NULL)
+		*length = int32(sizeof(text_run_array) + sizeof(text_run) * (array->count - 1));
+	return array;
+}
+
+
+// #pragma mark - lines and geometry
+
+
+int32
+BTextView::CountLines() const
+{
+	return fLayout->CountLines();
+}
+
+
+int32
+BTextView::CurrentLine() const
+{
+	return LineAt(fCaret);
+}
+
+
+void
+BTextView::GoToLine(int32 lineIndex)
+{
+	const int32 line = std::clamp<int32>(lineIndex, 0, CountLines() - 1);
+	const int32 offset = fLayout->LineAt(line).offset;
+	Select(offset, offset);
+	ScrollToOffset(offset);
+}
+
+
+int32
+BTextView::LineAt(int32 offset) const
+{
+	return fLayout->LineOf(std::clamp<int32>(offset, 0, TextLength()));
+}
+
+
+int32
+BTextView::LineAt(BPoint point) const
+{
+	return fLayout->LineAtY(point.y - fTextRect.top);
+}
+
+
+BPoint
+BTextView::PointAt(int32 offset, float* height) const
+{
+	offset = std::clamp<int32>(offset, 0, TextLength());
+	const int32 line = fLayout->LineOf(offset);
+	const TextLayout::Line& metrics = fLayout->LineAt(line);
+	if (height != NULL)
+		*height = metrics.height;
+	return BPoint(LineLeft(line) + fLayout->XOf(line, offset), fTextRect.top + metrics.top);
+}
+
+
+int32
+BTextView::OffsetAt(BPoint point) const
+{
+	const float y = point.y - fTextRect.top;
+	if (y >= fLayout->Height())
+		return TextLength();
+	const int32 line = fLayout->LineAtY(std::max(0.0f, y));
+	return fLayout->OffsetAtX(line, point.x - LineLeft(line));
+}
+
+
+int32
+BTextView::OffsetAt(int32 line) const
+{
+	if (line < 0)
+		return 0;
+	if (line >= CountLines())
+		return TextLength();
+	return fLayout->LineAt(line).offset;
+}
+
+
+float
+BTextView::LineWidth(int32 lineIndex) const
+{
+	if (lineIndex < 0 || lineIndex >= CountLines())
+		return 0;
+	return fLayout->LineAt(lineIndex).width;
+}
+
+
+float
+BTextView::LineHeight(int32 lineIndex) const
+{
+	return fLayout->LineAt(std::clamp<int32>(lineIndex, 0, CountLines() - 1)).height;
+}
+
+
+float
+BTextView::TextHeight(int32 startLine, int32 endLine) const
+{
+	const int32 first = std::clamp<int32>(startLine, 0, CountLines() - 1);
+	const int32 last = std::clamp<int32>(endLine, first, CountLines() - 1);
+	const TextLayout::Line& end = fLayout->LineAt(last);
+	return end.top + end.height - fLayout->LineAt(first).top;
+}
+
+
+void
+BTextView::ScrollToOffset(int32 offset)
+{
+	float height;
+	const BPoint where = PointAt(offset, &height);
+	const BRect bounds = Bounds();
+	BPoint to = bounds.LeftTop();
+	if (LineAt(offset) == 0)
+		to.y = 0;
+	else if (where.y < bounds.top)
+		to.y = where.y;
+	else if (where.y + height > bounds.bottom + 1)
+		to.y = std::ceil(where.y + height - bounds.Height() - 1);
+	const float margin = std::min(bounds.Width() / 4, 30.0f);
+	if (where.x < bounds.left)
+		to.x = where.x < bounds.Width() - margin ? 0 : std::floor(where.x - margin);
+	else if (where.x > bounds.right - 1)
+		to.x = std::ceil(where.x - bounds.Width() + margin);
+	if (to != bounds.LeftTop())
+		ScrollTo(to);
+}
+
+
+void
+BTextView::ScrollToSelection()
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	ScrollToOffset(finish);
+	ScrollToOffset(start);
+}
+
+
+void
+BTextView::SetTextRect(BRect rect)
+{
+	if (rect == fTextRect)
+		return;
+	fTextRect = rect;
+	fRightInset = Bounds().right - rect.right;
+	LayoutAll();
+}
+
+
+BRect
+BTextView::TextRect() const
+{
+	return fTextRect;
+}
+
+
+void
+BTextView::SetInsets(float left, float top, float right, float bottom)
+{
+	const BRect bounds = Bounds();
+	SetTextRect(BRect(bounds.left + left, bounds.top + top, bounds.right - right,
+		bounds.bottom - bottom));
+}
+
+
+void
+BTextView::SetTabWidth(float width)
+{
+	if (width <= 0 || width == fLayout->TabWidth())
+		return;
+	fLayout->SetTabWidth(width);
+	LayoutAll();
+}
+
+
+float
+BTextView::TabWidth() const
+{
+	return fLayout->TabWidth();
+}
+
+
+void
+BTextView::LayoutAll()
+{
+	fLayout->SetWrapping(fLayout->Wraps(), fTextRect.Width());
+	fLayout->Rebuild();
+	if (fResizable)
+		UpdateTextRectWidth();
+	Invalidate();
+	UpdateScrollBars();
+}
+
+
+// A resizable view's text rectangle is as wide as its widest line; the container (or the view
+// itself) follows it.
+void
+BTextView::UpdateTextRectWidth()
+{
+	const float width = std::ceil(fLayout->MaxLineWidth()) + 2;
+	if (fTextRect.Width() == width)
+		return;
+	const float delta = width - fTextRect.Width();
+	fTextRect.right = fTextRect.left + width;
+	if (fResizeView != NULL) {
+		fResizeView->ResizeBy(delta, 0);
+		if (fResizeView != this)
+			ResizeBy(delta, 0);
+	}
+	Invalidate();
+}
+
+
+void
+BTextView::UpdateScrollBars()
+{
+	const BRect bounds = Bounds();
+	const float inset = std::max(0.0f, fTextRect.top);
+	if (BScrollBar* bar = ScrollBarOf(B_VERTICAL)) {
+		const float content = fLayout->Height() + 2 * inset;
+		const float visible = bounds.Height() + 1;
+		const float line = LineHeight(0);
+		bar->SetRange(0, std::max(0.0f, std::ceil(content - visible)));
+		bar->SetProportion(content > 0 ? std::min(1.0f, visible / content) : 1.0f);
+		bar->SetSteps(line, std::max(line, visible - line));
+	}
+	if (BScrollBar* bar = ScrollBarOf(B_HORIZONTAL)) {
+		const float content = fLayout->MaxLineWidth() + 2 * std::max(0.0f, fTextRect.left);
+		const float visible = bounds.Width() + 1;
+		bar->SetRange(0, std::max(0.0f, std::ceil(content - visible)));
+		bar->SetProportion(content > 0 ? std::min(1.0f, visible / content) : 1.0f);
+		bar->SetSteps(10, std::max(10.0f, visible - 10));
+	}
+}
+
+
+BScrollBar*
+BTextView::ScrollBarOf(orientation posture) const
+{
+	BScrollView* scrollView = dynamic_cast<BScrollView*>(Parent());
+	if (scrollView == NULL || scrollView->Target() != this)
+		return NULL;
+	return scrollView->ScrollBar(posture);
+}
+
+
+// #pragma mark - behaviour
+
+
+void
+BTextView::MakeEditable(bool editable)
+{
+	if (editable == fEditable)
+		return;
+	fEditable = editable;
+	UpdateCaretBlinking();
+	InvalidateCaret();
+}
+
+
+bool
+BTextView::IsEditable() const
+{
+	return fEditable;
+}
+
+
+void
+BTextView::MakeSelectable(bool selectable)
+{
+	if (selectable == fSelectable)
+		return;
+	fSelectable = selectable;
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	InvalidateRange(start, finish);
+}
+
+
+bool
+BTextView::IsSelectable() const
+{
+	return fSelectable;
+}
+
+
+void
+BTextView::MakeResizable(bool resizable, BView* resizeView)
+{
+	fResizable = resizable;
+	fResizeView = resizable ? resizeView : NULL;
+	if (resizable)
+		fLayout->SetWrapping(false, fTextRect.Width());
+	LayoutAll();
+}
+
+
+bool
+BTextView::IsResizable() const
+{
+	return fResizable;
+}
+
+
+void
+BTextView::SetWordWrap(bool wrap)
+{
+	if (wrap == fLayout->Wraps())
+		return;
+	fLayout->SetWrapping(wrap && !fResizable, fTextRect.Width());
+	LayoutAll();
+}
+
+
+bool
+BTextView::DoesWordWrap() const
+{
+	return fLayout->Wraps();
+}
+
+
+void
+BTextView::SetAlignment(alignment align)
+{
+	if (align == fAlignment)
+		return;
+	fAlignment = align;
+	Invalidate();
+}
+
+
+alignment
+BTextView::Alignment() const
+{
+	return fAlignment;
+}
+
+
+void
+BTextView::SetStylable(bool stylable)
+{
+	fStylable = stylable;
+}
+
+
+bool
+BTextView::IsStylable() const
+{
+	return fStylable;
+}
+
+
+void
+BTextView::SetMaxBytes(int32 max)
+{
+	fMaxBytes = std::max<int32>(0, max);
+	if (TextLength() > fMaxBytes)
+		Delete(TextLayout::CharStartAtOrBefore(fText, fMaxBytes), TextLength());
+}
+
+
+int32
+BTextView::MaxBytes() const
+{
+	return fMaxBytes;
+}
+
+
+void
+BTextView::DisallowChar(uint32 character)
+{
+	if (std::find(fDisallowed.begin(), fDisallowed.end(), character) == fDisallowed.end())
+		fDisallowed.push_back(character);
+}
+
+
+void
+BTextView::AllowChar(uint32 character)
+{
+	fDisallowed.erase(std::remove(fDisallowed.begin(), fDisallowed.end(), character),
+		fDisallowed.end());
+}
+
+
+void
+BTextView::SetAutoindent(bool state)
+{
+	fAutoindent = state;
+}
+
+
+bool
+BTextView::DoesAutoindent() const
+{
+	return fAutoindent;
+}
+
+
+// #pragma mark - clipboard and undo
+
+
+void
+BTextView::Cut(BClipboard* clipboard)
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	if (start == finish)
+		return;
+	Copy(clipboard);
+	if (fEditable)
+		ReplaceSelection("", 0, B_UNDO_CUT);
+}
+
+
+void
+BTextView::Copy(BClipboard* clipboard)
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	if (clipboard == NULL || start == finish || !clipboard->Lock())
+		return;
+	clipboard->Clear();
+	AddPlainText(clipboard->Data(), fText.substr(start, finish - start));
+	clipboard->Commit();
+	clipboard->Unlock();
+}
+
+
+void
+BTextView::Paste(BClipboard* clipboard)
+{
+	if (clipboard == NULL || !AcceptsPaste(clipboard) || !clipboard->Lock())
+		return;
+	const void* data = NULL;
+	ssize_t size = 0;
+	std::string text;
+	if (clipboard->Data()->FindData(kPlainText, B_MIME_TYPE, &data, &size) == B_OK)
+		text = PlainText(data, size);
+	clipboard->Unlock();
+	if (!text.empty())
+		ReplaceSelection(text.data(), int32(text.size()), B_UNDO_PASTE);
+}
+
+
+bool
+BTextView::AcceptsPaste(BClipboard* clipboard)
+{
+	if (!fEditable || clipboard == NULL || !clipboard->Lock())
+		return false;
+	const bool hasText = clipboard->Data()->HasData(kPlainText, B_MIME_TYPE);
+	clipboard->Unlock();
+	return hasText;
+}
+
+
+void
+BTextView::Clear()
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	if (fEditable && start != finish)
+		ReplaceSelection("", 0, B_UNDO_CLEAR);
+}
+
+
+void
+BTextView::Undo(BClipboard*)
+{
+	if (fUndo == NULL || !fEditable)
+		return;
+	UndoRecord& record = *fUndo;
+	const std::string removed = record.inserted;
+	const std::string restored = record.deleted;
+	if (!removed.empty())
+		DeleteText(record.offset, record.offset + int32(removed.size()));
+	const int32 inserted = InsertAndMeasure(restored.data(), int32(restored.size()),
+		record.offset, NULL);
+	record.deleted = removed;
+	record.inserted = fText.substr(record.offset, inserted);
+	record.redo = !record.redo;
+	fGoalX = -1;
+	Select(record.offset, record.offset + inserted);
+	SelectionChanged();
+	ScrollToSelection();
+}
+
+
+undo_state
+BTextView::UndoState(bool* isRedo) const
+{
+	if (isRedo != NULL)
+		*isRedo = fUndo != NULL && fUndo->redo;
+	return fUndo != NULL ? fUndo->kind : B_UNDO_UNAVAILABLE;
+}
+
+
+void
+BTextView::SetDoesUndo(bool undo)
+{
+	fDoesUndo = undo;
+	if (!undo)
+		fUndo.reset();
+}
+
+
+bool
+BTextView::DoesUndo() const
+{
+	return fDoesUndo;
+}
+
+
+// #pragma mark - caret and invalidation
+
+
+bool
+BTextView::ShowsActive() const
+{
+	return Window() != NULL && IsFocus() && Window()->IsActive();
+}
+
+
+// The caret blinks only where the user can type: focused, in the active window, editable.
+void
+BTextView::UpdateCaretBlinking()
+{
+	const bool blinks = ShowsActive() && fEditable && fAnchor == fCaret;
+	if (blinks && fBlinker == NULL) {
+		BMessage blink(kBlinkCaret);
+		fBlinker.reset(new BMessageRunner(BMessenger(this), &blink, kBlinkInterval));
+		fCaretOn = true;
+	} else if (blinks) {
+		fBlinker->SetInterval(kBlinkInterval);
+		fCaretOn = true;
+	} else
+		fBlinker.reset();
+	InvalidateCaret();
+}
+
+
+void
+BTextView::BlinkCaret()
+{
+	if (fBlinker == NULL)
+		return;
+	fCaretOn = !fCaretOn;
+	InvalidateCaret();
+}
+
+
+void
+BTextView::InvalidateCaret()
+{
+	float height;
+	const BPoint where = PointAt(fCaret, &height);
+	const float x = std::floor(where.x);
+	Invalidate(BRect(x - 1, where.y, x + 1, where.y + height));
+}
+
+
+void
+BTextView::InvalidateRange(int32 start, int32 end)
+{
+	InvalidateLines(LineAt(start), LineAt(end), false);
+}
+
+
+void
+BTextView::InvalidateLines(int32 firstLine, int32 lastLine, bool toBottom)
+{
+	if (Window() == NULL)
+		return;
+	const BRect bounds = Bounds();
+	const TextLayout::Line& first = fLayout->LineAt(std::clamp<int32>(firstLine, 0,
+		CountLines() - 1));
+	const TextLayout::Line& last = fLayout->LineAt(std::clamp<int32>(lastLine, 0,
+		CountLines() - 1));
+	const float top = fTextRect.top + first.top;
+	const float bottom = toBottom ? std::max(bounds.bottom, fTextRect.top + fLayout->Height())
+		: fTextRect.top + last.top + last.height;
+	const BRect dirty = BRect(bounds.left, std::max(top, bounds.top), bounds.right,
+		std::min(bottom, bounds.bottom));
+	if (dirty.IsValid())
+		Invalidate(dirty);
+}

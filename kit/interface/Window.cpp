@@ -1,0 +1,1410 @@
+#include "Window.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Button.h>
+#include <Message.h>
+#include <MessageRunner.h>
+#include <Messenger.h>
+#include <OS.h>
+#include <Painter.h>
+#include <ReplyDelivery.h>
+#include <View.h>
+
+#include "ServerLink.h"
+
+namespace {
+
+// Asks the window to draw what is invalid; posted when the window is invalidated from outside
+// its own message handling.
+const uint32 kMsgUpdate = '_UPD';
+// While the queue stays busy, a window presents at most this often (about 60 times a second).
+const bigtime_t kFrameInterval = 16667;
+const float kNoSizeLimit = 32768;
+const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
+
+ServerLook
+ServerLookFor(window_look look)
+{
+	switch (look) {
+		case B_DOCUMENT_WINDOW_LOOK:
+			return ServerLook::kDocument;
+		case B_FLOATING_WINDOW_LOOK:
+			return ServerLook::kFloating;
+		case B_MODAL_WINDOW_LOOK:
+			return ServerLook::kModal;
+		case B_BORDERED_WINDOW_LOOK:
+			return ServerLook::kBordered;
+		case B_NO_BORDER_WINDOW_LOOK:
+			return ServerLook::kNone;
+		case B_TITLED_WINDOW_LOOK:
+		default:
+			return ServerLook::kTitled;
+	}
+}
+
+ServerFeel
+ServerFeelFor(window_feel feel)
+{
+	switch (feel) {
+		case B_MODAL_APP_WINDOW_FEEL:
+		case B_MODAL_SUBSET_WINDOW_FEEL:
+			return ServerFeel::kModalApp;
+		case B_MODAL_ALL_WINDOW_FEEL:
+			return ServerFeel::kModalAll;
+		case B_FLOATING_APP_WINDOW_FEEL:
+		case B_FLOATING_SUBSET_WINDOW_FEEL:
+			return ServerFeel::kFloatingApp;
+		case B_FLOATING_ALL_WINDOW_FEEL:
+			return ServerFeel::kFloatingAll;
+		case B_NORMAL_WINDOW_FEEL:
+		default:
+			return ServerFeel::kNormal;
+	}
+}
+
+uint32
+ServerFlagsFor(uint32 flags)
+{
+	uint32 server = 0;
+	if ((flags & B_NOT_MOVABLE) != 0)
+		server |= kServerNotMovable;
+	if ((flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0)
+		server |= kServerNotHResizable;
+	if ((flags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0)
+		server |= kServerNotVResizable;
+	if ((flags & B_NOT_ZOOMABLE) != 0)
+		server |= kServerNotZoomable;
+	if ((flags & B_NOT_CLOSABLE) != 0)
+		server |= kServerNotClosable;
+	if ((flags & B_NOT_MINIMIZABLE) != 0)
+		server |= kServerNotMinimizable;
+	if ((flags & B_AVOID_FOCUS) != 0)
+		server |= kServerAvoidFocus;
+	if ((flags & B_WILL_ACCEPT_FIRST_CLICK) != 0)
+		server |= kServerAcceptFirstClick;
+	return server;
+}
+
+void
+LookAndFeelOfType(window_type type, window_look* look, window_feel* feel)
+{
+	*feel = B_NORMAL_WINDOW_FEEL;
+	switch (type) {
+		case B_DOCUMENT_WINDOW:
+			*look = B_DOCUMENT_WINDOW_LOOK;
+			break;
+		case B_MODAL_WINDOW:
+			*look = B_MODAL_WINDOW_LOOK;
+			*feel = B_MODAL_APP_WINDOW_FEEL;
+			break;
+		case B_FLOATING_WINDOW:
+			*look = B_FLOATING_WINDOW_LOOK;
+			*feel = B_FLOATING_APP_WINDOW_FEEL;
+			break;
+		case B_BORDERED_WINDOW:
+			*look = B_BORDERED_WINDOW_LOOK;
+			break;
+		case B_TITLED_WINDOW:
+		case B_UNTYPED_WINDOW:
+		default:
+			*look = B_TITLED_WINDOW_LOOK;
+			break;
+	}
+}
+
+window_type
+TypeOfLookAndFeel(window_look look, window_feel feel)
+{
+	for (window_type type : {B_TITLED_WINDOW, B_DOCUMENT_WINDOW, B_MODAL_WINDOW,
+			B_FLOATING_WINDOW, B_BORDERED_WINDOW}) {
+		window_look typeLook;
+		window_feel typeFeel;
+		LookAndFeelOfType(type, &typeLook, &typeFeel);
+		if (typeLook == look && typeFeel == feel)
+			return type;
+	}
+	return B_UNTYPED_WINDOW;
+}
+
+}
+
+
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
+	uint32 workspace)
+	:
+	BLooper(title)
+{
+	window_look look;
+	window_feel feel;
+	LookAndFeelOfType(type, &look, &feel);
+	Init(frame, title, look, feel, flags, workspace);
+	fType = type;
+}
+
+
+BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel,
+	uint32 flags, uint32 workspace)
+	:
+	BLooper(title)
+{
+	Init(frame, title, look, feel, flags, workspace);
+}
+
+
+void
+BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+	uint32 workspaces)
+{
+	fBackend = ServerLink::Get();
+	fBackendWindow = 0;
+	fTitle = title != NULL ? title : "";
+	fFrame = frame;
+	fLook = look;
+	fFeel = feel;
+	fType = TypeOfLookAndFeel(look, feel);
+	fFlags = flags;
+	fWorkspaces = workspaces == B_CURRENT_WORKSPACE
+		? 1u << fBackend->CurrentWorkspace() : workspaces;
+	fMinWidth = 0;
+	fMaxWidth = kNoSizeLimit;
+	fMinHeight = 0;
+	fMaxHeight = kNoSizeLimit;
+	fMaxZoomWidth = kNoSizeLimit;
+	fMaxZoomHeight = kNoSizeLimit;
+	fPreZoomFrame = BRect();
+	fReportedPosition = frame.LeftTop();
+	fReportedWidth = frame.Width();
+	fReportedHeight = frame.Height();
+	fShowLevel = 1;
+	fStarted = false;
+	fMinimized = false;
+	fActive = false;
+	fTornDown = false;
+	fFocus = NULL;
+	fLastMouseView = NULL;
+	fMouseHolder = NULL;
+	fDefaultButton = NULL;
+	fKeyMenuBar = NULL;
+	fPreparedView = NULL;
+	fUpdatingView = NULL;
+	fUpdatePosted.store(false);
+	fUpdatesDisabled = 0;
+	fLastPresent = 0;
+	fPulseRate = 500000;
+	fPulseViews = 0;
+
+	fPainter = std::make_unique<Painter>(frame.IntegerWidth() + 1, frame.IntegerHeight() + 1);
+	fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL_SIDES, 0);
+	fTopView->fIsTopView = true;
+	fTopView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	fTopView->AttachTo(this);
+
+	uint32 serverWorkspaces = workspaces == B_ALL_WORKSPACES ? kServerAllWorkspaces
+		: fWorkspaces;
+	fBackend->CreateWindow(fFrame, fTitle.String(), ServerLookFor(look), ServerFeelFor(feel),
+		ServerFlagsFor(flags), serverWorkspaces, this, &fBackendWindow);
+	if (be_app != NULL)
+		be_app->_AddWindow(this, this);
+}
+
+
+BWindow::~BWindow()
+{
+	Teardown();
+	DeleteViews();
+	for (Shortcut& shortcut : fShortcuts)
+		delete shortcut.message;
+}
+
+
+// #pragma mark - life
+
+
+void
+BWindow::Quit()
+{
+	bool quitApplication = (fFlags & B_QUIT_ON_WINDOW_CLOSE) != 0;
+	Teardown();
+	if (quitApplication && be_app != NULL)
+		be_app->PostMessage(B_QUIT_REQUESTED);
+	BLooper::Quit();
+}
+
+
+bool
+BWindow::QuitRequested()
+{
+	return true;
+}
+
+
+// Ends the window's presence on the display and in the application; what follows is only the
+// end of its thread.
+void
+BWindow::Teardown()
+{
+	if (fTornDown)
+		return;
+	fTornDown = true;
+	fPulseRunner.reset();
+	if (be_app != NULL)
+		be_app->_RemoveWindow(this);
+	if (fBackendWindow != 0) {
+		fBackend->DestroyWindow(fBackendWindow);
+		fBackendWindow = 0;
+	}
+}
+
+
+void
+BWindow::DeleteViews()
+{
+	if (fTopView == NULL)
+		return;
+	while (fTopView->CountChildren() > 0) {
+		BView* child = fTopView->ChildAt(fTopView->CountChildren() - 1);
+		fTopView->RemoveChild(child);
+		delete child;
+	}
+	fTopView->DetachFrom();
+	delete fTopView;
+	fTopView = NULL;
+}
+
+
+void
+BWindow::BackendEvent(BMessage* event)
+{
+	PostMessage(event, this);
+	delete event;
+}
+
+
+// #pragma mark - messages
+
+
+void
+BWindow::DispatchMessage(BMessage* message, BHandler* target)
+{
+	if (fTornDown)
+		return;
+	switch (message->what) {
+		case B_KEY_DOWN:
+			HandleKeyDown(message);
+			return;
+		case B_KEY_UP:
+			HandleKeyUp(message);
+			return;
+		case B_MOUSE_DOWN:
+			HandleMouseDown(message);
+			return;
+		case B_MOUSE_UP:
+			HandleMouseUp(message);
+			return;
+		case B_MOUSE_MOVED:
+			HandleMouseMoved(message);
+			return;
+		case B_MOUSE_WHEEL_CHANGED:
+		{
+			// The wheel turns what lies under the pointer, else what has the keyboard.
+			BView* view = FindView(message->GetPoint("where", fLastPointer));
+			if (view == NULL)
+				view = fFocus;
+			if (view != NULL)
+				view->MessageReceived(message);
+			return;
+		}
+		case B_WINDOW_ACTIVATED:
+			if (target == this) {
+				HandleActivated(message->GetBool("active", false));
+				return;
+			}
+			break;
+		case B_WINDOW_MOVED:
+			HandleMoved(message->GetPoint("where", fFrame.LeftTop()));
+			return;
+		case B_WINDOW_RESIZED:
+			HandleResized(message->GetFloat("width", fFrame.Width()),
+				message->GetFloat("height", fFrame.Height()));
+			return;
+		case B_MINIMIZE:
+			Minimize(message->GetBool("minimize", true));
+			return;
+		case B_ZOOM:
+			Zoom();
+			return;
+		case B_WORKSPACE_ACTIVATED:
+			WorkspaceActivated(message->GetInt32("workspace", 0),
+				message->GetBool("active", false));
+			return;
+		case B_SCREEN_CHANGED:
+			ScreenChanged(message->GetRect("frame", fBackend->ScreenFrame()), B_RGB32);
+			return;
+		case kServerWindowExposed:
+			fDrawnRegion.Include(message->GetRect("frame", Bounds()));
+			return;
+		case kMsgUpdate:
+			fUpdatePosted.store(false);
+			return;
+		case _KIT_IDLE_PROBE_:
+		{
+			BMessage reply(B_REPLY);
+			reply.AddBool("idle", CountQueuedMessages() == 0);
+			ReplyDelivery::SendReply(message, &reply);
+			return;
+		}
+		case B_PULSE:
+			if (target == this) {
+				std::vector<BView*> pulsing;
+				for (int32 i = 0; i < CountHandlers(); i++) {
+					BView* view = dynamic_cast<BView*>(HandlerAt(i));
+					if (view != NULL && (view->Flags() & B_PULSE_NEEDED) != 0)
+						pulsing.push_back(view);
+				}
+				for (BView* view : pulsing)
+					view->Pulse();
+				return;
+			}
+			break;
+		case B_SIMPLE_DATA:
+			if (target == this && message->HasPoint("_drop_point_")) {
+				HandleDrop(message);
+				return;
+			}
+			break;
+		default:
+			break;
+	}
+	BLooper::DispatchMessage(message, target);
+}
+
+
+void
+BWindow::MessageReceived(BMessage* message)
+{
+	BLooper::MessageReceived(message);
+}
+
+
+void BWindow::FrameMoved(BPoint) {}
+void BWindow::FrameResized(float, float) {}
+void BWindow::WorkspacesChanged(uint32, uint32) {}
+void BWindow::WorkspaceActivated(int32, bool) {}
+void BWindow::WindowActivated(bool) {}
+void BWindow::ScreenChanged(BRect, color_space) {}
+void BWindow::MenusBeginning() {}
+void BWindow::MenusEnded() {}
+
+
+// #pragma mark - input
+
+
+void
+BWindow::HandleKeyDown(BMessage* message)
+{
+	const char* bytes = message->GetString("bytes", "");
+	uint32 modifiers = (uint32)message->GetInt32("modifiers", 0);
+	if (HandleShortcut(bytes, modifiers))
+		return;
+	int32 length = (int32)std::char_traits<char>::length(bytes);
+	if (fFocus != NULL)
+		fFocus->KeyDown(bytes, length);
+	else
+		KeyNotTaken(bytes, length);
+}
+
+
+void
+BWindow::HandleKeyUp(BMessage* message)
+{
+	const char* bytes = message->GetString("bytes", "");
+	if (fFocus != NULL)
+		fFocus->KeyUp(bytes, (int32)std::char_traits<char>::length(bytes));
+}
+
+
+bool
+BWindow::HandleShortcut(const char* bytes, uint32 modifiers)
+{
+	if ((modifiers & B_COMMAND_KEY) == 0 || bytes[0] == '\0')
+		return false;
+	uint32 key = (uint32)std::tolower((uint8)bytes[0]);
+	uint32 held = modifiers & kShortcutModifiers;
+	for (const Shortcut& shortcut : fShortcuts) {
+		if (shortcut.key != key || shortcut.modifiers != held)
+			continue;
+		BMessenger target(shortcut.target != NULL ? shortcut.target : this);
+		target.SendMessage(shortcut.message);
+		return true;
+	}
+	return false;
+}
+
+
+void
+BWindow::KeyNotTaken(const char* bytes, int32 numBytes)
+{
+	BMessage* current = CurrentMessage();
+	uint32 held = current != NULL ? (uint32)current->GetInt32("modifiers", 0) : 0;
+	if (numBytes == 1 && bytes[0] == B_TAB && (held & (B_COMMAND_KEY | B_CONTROL_KEY)) == 0) {
+		NavigateFocus((held & B_SHIFT_KEY) != 0);
+		return;
+	}
+	if (numBytes == 1 && bytes[0] == B_ENTER && fDefaultButton != NULL
+		&& fDefaultButton->IsEnabled() && fDefaultButton != fFocus)
+		fDefaultButton->KeyDown(bytes, numBytes);
+}
+
+
+void
+BWindow::NavigateFocus(bool backwards)
+{
+	std::vector<BView*> navigable;
+	fTopView->CollectNavigable(&navigable);
+	if (navigable.empty())
+		return;
+	auto at = std::find(navigable.begin(), navigable.end(), fFocus);
+	int32 count = (int32)navigable.size();
+	int32 index = at == navigable.end() ? (backwards ? count - 1 : 0)
+		: (int32)(at - navigable.begin()) + (backwards ? -1 : 1);
+	navigable[(index + count) % count]->MakeFocus(true);
+}
+
+
+void
+BWindow::SetFocus(BView* view)
+{
+	if (fFocus == view)
+		return;
+	BView* old = fFocus;
+	fFocus = view;
+	SetPreferredHandler(view);
+	if (old != NULL)
+		old->MakeFocus(false);
+}
+
+
+void
+BWindow::SetMouseHolder(BView* view)
+{
+	fMouseHolder = view;
+	view->fMouseInside = view->VisibleRegionInWindow().Contains(fLastPointer);
+}
+
+
+void
+BWindow::HandleMouseDown(BMessage* message)
+{
+	BPoint where = message->GetPoint("where", B_ORIGIN);
+	fLastPointer = where;
+	BView* view = FindView(where);
+	if (view == NULL)
+		view = fTopView;
+	view->MouseDown(view->ConvertFromWindow(where));
+}
+
+
+void
+BWindow::HandleMouseUp(BMessage* message)
+{
+	BPoint where = message->GetPoint("where", B_ORIGIN);
+	fLastPointer = where;
+	BView* view = fMouseHolder;
+	if (view == NULL)
+		view = FindView(where);
+	if (view == NULL)
+		view = fTopView;
+	view->MouseUp(view->ConvertFromWindow(where));
+	if (fMouseHolder != NULL && message->GetInt32("buttons", 0) == 0) {
+		BView* holder = fMouseHolder;
+		fMouseHolder = NULL;
+		if (holder->fMouseInside)
+			fLastMouseView = holder;
+		else if (fLastMouseView == holder)
+			fLastMouseView = NULL;
+	}
+}
+
+
+void
+BWindow::HandleMouseMoved(BMessage* message)
+{
+	BPoint where = message->GetPoint("where", B_ORIGIN);
+	fLastPointer = where;
+	uint32 buttons = (uint32)message->GetInt32("buttons", 0);
+	bool leftWindow = message->GetInt32("be:transit", 0) == 2;
+	if (fMouseHolder != NULL) {
+		BView* holder = fMouseHolder;
+		bool inside = !leftWindow && holder->VisibleRegionInWindow().Contains(where);
+		uint32 transit = inside ? (holder->fMouseInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
+			: (holder->fMouseInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
+		holder->fMouseInside = inside;
+		SendMouseMoved(holder, where, transit, buttons);
+		return;
+	}
+	BView* under = leftWindow ? NULL : FindView(where);
+	if (under == NULL && !leftWindow)
+		under = fTopView;
+	if (under == fLastMouseView) {
+		if (under != NULL)
+			SendMouseMoved(under, where, B_INSIDE_VIEW, buttons);
+		return;
+	}
+	if (BView* last = fLastMouseView) {
+		last->fMouseInside = false;
+		fLastMouseView = NULL;
+		SendMouseMoved(last, where, B_EXITED_VIEW, buttons);
+	}
+	// A hook may have removed the view meanwhile; look again.
+	under = leftWindow ? NULL : FindView(where);
+	if (under == NULL && !leftWindow)
+		under = fTopView;
+	if (under != NULL) {
+		fLastMouseView = under;
+		under->fMouseInside = true;
+		SendMouseMoved(under, where, B_ENTERED_VIEW, buttons);
+	}
+}
+
+
+void
+BWindow::SendMouseMoved(BView* view, BPoint windowWhere, uint32 transit, uint32)
+{
+	view->MouseMoved(view->ConvertFromWindow(windowWhere), transit, NULL);
+}
+
+
+void
+BWindow::HandleDrop(BMessage* message)
+{
+	BPoint screenWhere = message->GetPoint("_drop_point_", B_ORIGIN);
+	message->SetDropped(screenWhere, message->GetPoint("_drop_offset_", B_ORIGIN));
+	BView* view = FindView(ConvertFromScreen(screenWhere));
+	if (view != NULL)
+		view->MessageReceived(message);
+	else
+		MessageReceived(message);
+}
+
+
+void
+BWindow::HandleActivated(bool active)
+{
+	fActive = active;
+	WindowActivated(active);
+	std::vector<BView*> views;
+	for (int32 i = 0; i < CountHandlers(); i++) {
+		if (BView* view = dynamic_cast<BView*>(HandlerAt(i)))
+			views.push_back(view);
+	}
+	for (BView* view : views) {
+		if (view->fWindow == this)
+			view->WindowActivated(active);
+	}
+}
+
+
+void
+BWindow::HandleMoved(BPoint leftTop)
+{
+	fFrame.OffsetTo(leftTop);
+	if (leftTop == fReportedPosition)
+		return;
+	fReportedPosition = leftTop;
+	FrameMoved(leftTop);
+}
+
+
+void
+BWindow::HandleResized(float width, float height)
+{
+	if (width != fFrame.Width() || height != fFrame.Height())
+		ApplySize(width, height);
+	if (width == fReportedWidth && height == fReportedHeight)
+		return;
+	fReportedWidth = width;
+	fReportedHeight = height;
+	FrameResized(width, height);
+}
+
+
+// #pragma mark - showing
+
+
+void
+BWindow::Show()
+{
+	if (fTornDown)
+		return;
+	if (--fShowLevel == 0) {
+		fBackend->Show(fBackendWindow);
+		fTopView->Invalidate();
+	}
+	if (!fStarted) {
+		fStarted = true;
+		UpdatePulse();
+		Run();
+	}
+}
+
+
+void
+BWindow::Hide()
+{
+	if (fTornDown)
+		return;
+	if (fShowLevel++ == 0)
+		fBackend->Hide(fBackendWindow);
+}
+
+
+bool
+BWindow::IsHidden() const
+{
+	return fShowLevel > 0;
+}
+
+
+void
+BWindow::Minimize(bool minimize)
+{
+	fMinimized = minimize;
+	fBackend->Minimize(fBackendWindow, minimize);
+}
+
+
+bool
+BWindow::IsMinimized() const
+{
+	return fMinimized;
+}
+
+
+void
+BWindow::Zoom(BPoint origin, float width, float height)
+{
+	MoveTo(origin);
+	ResizeTo(width, height);
+}
+
+
+void
+BWindow::Zoom()
+{
+	BRect screen = fBackend->ScreenFrame();
+	float width = std::min({screen.Width(), fMaxZoomWidth, fMaxWidth});
+	float height = std::min({screen.Height(), fMaxZoomHeight, fMaxHeight});
+	BRect zoomed(screen.LeftTop(), width, height);
+	if (fFrame == zoomed && fPreZoomFrame.IsValid()) {
+		BRect before = fPreZoomFrame;
+		fPreZoomFrame = BRect();
+		Zoom(before.LeftTop(), before.Width(), before.Height());
+		return;
+	}
+	fPreZoomFrame = fFrame;
+	Zoom(zoomed.LeftTop(), width, height);
+}
+
+
+// Activation is the display's: it raises the window and gives it the keyboard. A window cannot
+// give the focus away by itself, so Activate(false) leaves things as they are.
+void
+BWindow::Activate(bool active)
+{
+	if (active && !fTornDown)
+		fBackend->Activate(fBackendWindow);
+}
+
+
+bool
+BWindow::IsActive() const
+{
+	return fActive;
+}
+
+
+// The display tells the kit which window is active, not how the others stack; the active window
+// is the front one.
+bool
+BWindow::IsFront() const
+{
+	return fActive;
+}
+
+
+status_t
+BWindow::SendBehind(const BWindow* window)
+{
+	if (window == NULL || window->fBackendWindow == 0)
+		return B_BAD_VALUE;
+	return fBackend->Raise(window->fBackendWindow);
+}
+
+
+// #pragma mark - views
+
+
+void
+BWindow::AddChild(BView* child, BView* before)
+{
+	fTopView->AddChild(child, before);
+}
+
+
+bool
+BWindow::RemoveChild(BView* child)
+{
+	return fTopView->RemoveChild(child);
+}
+
+
+int32
+BWindow::CountChildren() const
+{
+	return fTopView->CountChildren();
+}
+
+
+BView*
+BWindow::ChildAt(int32 index) const
+{
+	return fTopView->ChildAt(index);
+}
+
+
+BView*
+BWindow::FindView(const char* name) const
+{
+	for (int32 i = 0; i < fTopView->CountChildren(); i++) {
+		if (BView* found = fTopView->ChildAt(i)->FindView(name))
+			return found;
+	}
+	return NULL;
+}
+
+
+BView*
+BWindow::FindView(BPoint point) const
+{
+	if (!fTopView->fFrame.Contains(point))
+		return NULL;
+	BView* view = fTopView->ViewAt(point);
+	return view != fTopView ? view : NULL;
+}
+
+
+BView*
+BWindow::CurrentFocus() const
+{
+	return fFocus;
+}
+
+
+BView*
+BWindow::LastMouseMovedView() const
+{
+	return fLastMouseView != fTopView ? fLastMouseView : NULL;
+}
+
+
+void
+BWindow::ViewAttached(BView* view)
+{
+	ForgetPreparedView();
+	if ((view->Flags() & B_PULSE_NEEDED) != 0) {
+		fPulseViews++;
+		UpdatePulse();
+	}
+}
+
+
+// Forgets every reference into the subtree that leaves the window.
+void
+BWindow::ViewDetached(BView* root)
+{
+	ForgetPreparedView();
+	std::vector<BView*> stack{root};
+	while (!stack.empty()) {
+		BView* view = stack.back();
+		stack.pop_back();
+		for (BView* child : view->fChildren)
+			stack.push_back(child);
+		if (view == fFocus)
+			SetFocus(NULL);
+		if (view == fLastMouseView)
+			fLastMouseView = NULL;
+		if (view == fMouseHolder)
+			fMouseHolder = NULL;
+		if (view == static_cast<BView*>(fDefaultButton))
+			fDefaultButton = NULL;
+		if ((view->Flags() & B_PULSE_NEEDED) != 0)
+			fPulseViews--;
+	}
+	UpdatePulse();
+}
+
+
+void
+BWindow::SetDefaultButton(BButton* button)
+{
+	if (fDefaultButton == button)
+		return;
+	BButton* old = fDefaultButton;
+	fDefaultButton = button;
+	if (old != NULL)
+		old->MakeDefault(false);
+	if (button != NULL)
+		button->MakeDefault(true);
+}
+
+
+BButton*
+BWindow::DefaultButton() const
+{
+	return fDefaultButton;
+}
+
+
+void
+BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
+{
+	AddShortcut(key, modifiers, message, NULL);
+}
+
+
+void
+BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target)
+{
+	if (message == NULL)
+		return;
+	RemoveShortcut(key, modifiers);
+	fShortcuts.push_back(Shortcut{(uint32)std::tolower((int)key),
+		(modifiers | B_COMMAND_KEY) & kShortcutModifiers, message, target});
+}
+
+
+void
+BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
+{
+	uint32 lower = (uint32)std::tolower((int)key);
+	uint32 held = (modifiers | B_COMMAND_KEY) & kShortcutModifiers;
+	for (auto it = fShortcuts.begin(); it != fShortcuts.end(); ++it) {
+		if (it->key == lower && it->modifiers == held) {
+			delete it->message;
+			fShortcuts.erase(it);
+			return;
+		}
+	}
+}
+
+
+bool
+BWindow::HasShortcut(uint32 key, uint32 modifiers)
+{
+	uint32 lower = (uint32)std::tolower((int)key);
+	uint32 held = (modifiers | B_COMMAND_KEY) & kShortcutModifiers;
+	return std::any_of(fShortcuts.begin(), fShortcuts.end(), [&](const Shortcut& shortcut) {
+		return shortcut.key == lower && shortcut.modifiers == held;
+	});
+}
+
+
+void
+BWindow::SetKeyMenuBar(BMenuBar* bar)
+{
+	fKeyMenuBar = bar;
+}
+
+
+BMenuBar*
+BWindow::KeyMenuBar() const
+{
+	return fKeyMenuBar;
+}
+
+
+// #pragma mark - frame
+
+
+BRect
+BWindow::Frame() const
+{
+	return fFrame;
+}
+
+
+BRect
+BWindow::Bounds() const
+{
+	return BRect(0, 0, fFrame.Width(), fFrame.Height());
+}
+
+
+void
+BWindow::MoveTo(BPoint where)
+{
+	if (where == fFrame.LeftTop())
+		return;
+	fFrame.OffsetTo(where);
+	fBackend->MoveWindow(fBackendWindow, where);
+	BMessage moved(B_WINDOW_MOVED);
+	moved.AddPoint("where", where);
+	PostMessage(&moved, this);
+}
+
+
+void
+BWindow::MoveTo(float x, float y)
+{
+	MoveTo(BPoint(x, y));
+}
+
+
+void
+BWindow::MoveBy(float dx, float dy)
+{
+	MoveTo(BPoint(fFrame.left + dx, fFrame.top + dy));
+}
+
+
+void
+BWindow::ResizeTo(float width, float height)
+{
+	width = std::clamp(width, fMinWidth, std::max(fMinWidth, fMaxWidth));
+	height = std::clamp(height, fMinHeight, std::max(fMinHeight, fMaxHeight));
+	if (width == fFrame.Width() && height == fFrame.Height())
+		return;
+	ApplySize(width, height);
+	fBackend->ResizeWindow(fBackendWindow, width, height);
+	BMessage resized(B_WINDOW_RESIZED);
+	resized.AddFloat("width", width);
+	resized.AddFloat("height", height);
+	PostMessage(&resized, this);
+}
+
+
+void
+BWindow::ResizeBy(float dx, float dy)
+{
+	ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy);
+}
+
+
+void
+BWindow::ApplySize(float width, float height)
+{
+	fFrame.right = fFrame.left + width;
+	fFrame.bottom = fFrame.top + height;
+	fPainter->Resize(fFrame.IntegerWidth() + 1, fFrame.IntegerHeight() + 1);
+	ForgetPreparedView();
+	fTopView->ResizeFrame(width, height);
+	InvalidateWindowRect(Bounds());
+}
+
+
+void
+BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
+{
+	fMinWidth = std::max(0.0f, minWidth);
+	fMaxWidth = std::max(fMinWidth, maxWidth);
+	fMinHeight = std::max(0.0f, minHeight);
+	fMaxHeight = std::max(fMinHeight, maxHeight);
+	fBackend->SetSizeLimits(fBackendWindow, fMinWidth, fMaxWidth, fMinHeight, fMaxHeight);
+	ResizeTo(fFrame.Width(), fFrame.Height());
+}
+
+
+void
+BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
+	float* maxHeight) const
+{
+	if (minWidth != NULL)
+		*minWidth = fMinWidth;
+	if (maxWidth != NULL)
+		*maxWidth = fMaxWidth;
+	if (minHeight != NULL)
+		*minHeight = fMinHeight;
+	if (maxHeight != NULL)
+		*maxHeight = fMaxHeight;
+}
+
+
+void
+BWindow::SetZoomLimits(float maxWidth, float maxHeight)
+{
+	fMaxZoomWidth = maxWidth;
+	fMaxZoomHeight = maxHeight;
+}
+
+
+// #pragma mark - properties
+
+
+void
+BWindow::SetTitle(const char* title)
+{
+	fTitle = title != NULL ? title : "";
+	fBackend->SetTitle(fBackendWindow, fTitle.String());
+}
+
+
+const char*
+BWindow::Title() const
+{
+	return fTitle.String();
+}
+
+
+status_t
+BWindow::SetType(window_type type)
+{
+	window_look look;
+	window_feel feel;
+	LookAndFeelOfType(type, &look, &feel);
+	SetLook(look);
+	SetFeel(feel);
+	fType = type;
+	return B_OK;
+}
+
+
+window_type
+BWindow::Type() const
+{
+	return fType;
+}
+
+
+status_t
+BWindow::SetLook(window_look look)
+{
+	fLook = look;
+	fType = TypeOfLookAndFeel(fLook, fFeel);
+	return fBackend->SetLook(fBackendWindow, ServerLookFor(look));
+}
+
+
+window_look
+BWindow::Look() const
+{
+	return fLook;
+}
+
+
+status_t
+BWindow::SetFeel(window_feel feel)
+{
+	fFeel = feel;
+	fType = TypeOfLookAndFeel(fLook, fFeel);
+	return fBackend->SetFeel(fBackendWindow, ServerFeelFor(feel));
+}
+
+
+window_feel
+BWindow::Feel() const
+{
+	return fFeel;
+}
+
+
+status_t
+BWindow::SetFlags(uint32 flags)
+{
+	fFlags = flags;
+	return fBackend->SetFlags(fBackendWindow, ServerFlagsFor(flags));
+}
+
+
+uint32
+BWindow::Flags() const
+{
+	return fFlags;
+}
+
+
+void
+BWindow::SetWorkspaces(uint32 workspaces)
+{
+	uint32 old = fWorkspaces;
+	fWorkspaces = workspaces == B_CURRENT_WORKSPACE
+		? 1u << fBackend->CurrentWorkspace() : workspaces;
+	fBackend->SetWorkspaces(fBackendWindow,
+		workspaces == B_ALL_WORKSPACES ? kServerAllWorkspaces : fWorkspaces);
+	if (old != fWorkspaces)
+		WorkspacesChanged(old, fWorkspaces);
+}
+
+
+uint32
+BWindow::Workspaces() const
+{
+	return fWorkspaces;
+}
+
+
+// #pragma mark - updates
+
+
+void
+BWindow::UpdateIfNeeded()
+{
+	if (Thread() == find_thread(NULL) || (IsLocked() && LockingThread() == find_thread(NULL)))
+		UpdateAndPresent();
+}
+
+
+bool
+BWindow::NeedsUpdate() const
+{
+	return fUpdateRegion.CountRects() > 0;
+}
+
+
+void
+BWindow::DisableUpdates()
+{
+	fUpdatesDisabled++;
+}
+
+
+void
+BWindow::EnableUpdates()
+{
+	if (fUpdatesDisabled > 0 && --fUpdatesDisabled == 0 && NeedsUpdate()
+		&& !fUpdatePosted.exchange(true))
+		PostMessage(kMsgUpdate, this);
+}
+
+
+void
+BWindow::BeginViewTransaction()
+{
+	DisableUpdates();
+}
+
+
+void
+BWindow::EndViewTransaction()
+{
+	EnableUpdates();
+}
+
+
+void
+BWindow::SetPulseRate(bigtime_t rate)
+{
+	fPulseRate = rate;
+	fPulseRunner.reset();
+	UpdatePulse();
+}
+
+
+bigtime_t
+BWindow::PulseRate() const
+{
+	return fPulseRate;
+}
+
+
+void
+BWindow::UpdatePulse()
+{
+	bool wanted = fStarted && !fTornDown && fPulseViews > 0 && fPulseRate > 0;
+	if (!wanted) {
+		fPulseRunner.reset();
+		return;
+	}
+	if (fPulseRunner == nullptr) {
+		BMessage pulse(B_PULSE);
+		fPulseRunner = std::make_unique<BMessageRunner>(BMessenger(this), &pulse, fPulseRate);
+	}
+}
+
+
+// #pragma mark - coordinates
+
+
+void
+BWindow::ConvertToScreen(BPoint* point) const
+{
+	*point = ConvertToScreen(*point);
+}
+
+
+BPoint
+BWindow::ConvertToScreen(BPoint point) const
+{
+	return point + fFrame.LeftTop();
+}
+
+
+void
+BWindow::ConvertToScreen(BRect* rect) const
+{
+	*rect = ConvertToScreen(*rect);
+}
+
+
+BRect
+BWindow::ConvertToScreen(BRect rect) const
+{
+	return rect.OffsetByCopy(fFrame.LeftTop());
+}
+
+
+void
+BWindow::ConvertFromScreen(BPoint* point) const
+{
+	*point = ConvertFromScreen(*point);
+}
+
+
+BPoint
+BWindow::ConvertFromScreen(BPoint point) const
+{
+	return point - fFrame.LeftTop();
+}
+
+
+void
+BWindow::ConvertFromScreen(BRect* rect) const
+{
+	*rect = ConvertFromScreen(*rect);
+}
+
+
+BRect
+BWindow::ConvertFromScreen(BRect rect) const
+{
+	return rect.OffsetByCopy(-fFrame.LeftTop());
+}
+
+
+// #pragma mark - drawing
+
+
+void
+BWindow::InvalidateWindowRect(BRect rect)
+{
+	fUpdateRegion.Include(rect);
+	// On the window's own thread the redraw follows the current message anyway.
+	if (Thread() != find_thread(NULL) && !fUpdatePosted.exchange(true))
+		PostMessage(kMsgUpdate, this);
+}
+
+
+void
+BWindow::NoteDrawn(BRect rect)
+{
+	if (rect.IsValid())
+		fDrawnRegion.Include(rect);
+	if (Thread() != find_thread(NULL) && !fUpdatePosted.exchange(true))
+		PostMessage(kMsgUpdate, this);
+}
+
+
+void
+BWindow::ForgetPreparedView()
+{
+	fPreparedView = NULL;
+}
+
+
+void
+BWindow::DispatchCompleted(bool queueEmpty)
+{
+	if (fTornDown)
+		return;
+	if (!queueEmpty && system_time() - fLastPresent < kFrameInterval)
+		return;
+	UpdateAndPresent();
+}
+
+
+void
+BWindow::UpdateAndPresent()
+{
+	if (fUpdatesDisabled > 0 || fTornDown)
+		return;
+	if (fUpdateRegion.CountRects() == 0 && fDrawnRegion.CountRects() == 0)
+		return;
+	BRegion update(fUpdateRegion);
+	fUpdateRegion.MakeEmpty();
+	update.IntersectWith(Bounds());
+	if (update.CountRects() > 0)
+		DrawView(fTopView, update);
+	update.Include(&fDrawnRegion);
+	fDrawnRegion.MakeEmpty();
+	Present(update);
+	fLastPresent = system_time();
+	// Drawing may have invalidated more; make sure a message comes to draw it.
+	if (fUpdateRegion.CountRects() > 0 && !fUpdatePosted.exchange(true))
+		PostMessage(kMsgUpdate, this);
+}
+
+
+void
+BWindow::DrawView(BView* view, const BRegion& update)
+{
+	if (view->fHideLevel > 0)
+		return;
+	BRegion visible = view->VisibleRegionInWindow();
+	visible.IntersectWith(&update);
+	if (visible.CountRects() == 0)
+		return;
+	BRect viewUpdate = view->ConvertFromWindow(visible.Frame());
+	fUpdatingView = view;
+	fUpdatingClip = visible;
+	ForgetPreparedView();
+	view->DrawBackground(viewUpdate);
+	if ((view->fFlags & B_WILL_DRAW) != 0)
+		view->Draw(viewUpdate);
+	fUpdatingView = NULL;
+	ForgetPreparedView();
+	std::vector<BView*> children = view->fChildren;
+	for (BView* child : children)
+		DrawView(child, update);
+	if ((view->fFlags & (B_WILL_DRAW | B_DRAW_ON_CHILDREN))
+			== (B_WILL_DRAW | B_DRAW_ON_CHILDREN)) {
+		fUpdatingView = view;
+		ForgetPreparedView();
+		view->DrawAfterChildren(viewUpdate);
+		fUpdatingView = NULL;
+		ForgetPreparedView();
+	}
+}
+
+
+void
+BWindow::Present(const BRegion& region) const
+{
+	if (region.CountRects() == 0 || fBackendWindow == 0)
+		return;
+	std::vector<BRect> rects;
+	rects.reserve(region.CountRects());
+	for (int32 i = 0; i < region.CountRects(); i++)
+		rects.push_back(region.RectAt(i));
+	fBackend->Present(fBackendWindow, fPainter->Bits(), fPainter->BytesPerRow(),
+		fPainter->Width(), fPainter->Height(), rects.data(), (int32)rects.size());
+}
+
+
+void
+BWindow::Flush() const
+{
+	if (fDrawnRegion.CountRects() == 0)
+		return;
+	Present(fDrawnRegion);
+	fDrawnRegion.MakeEmpty();
+}
+
+
+void
+BWindow::Sync() const
+{
+	Flush();
+}

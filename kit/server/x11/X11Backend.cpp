@@ -1,0 +1,1285 @@
+#include "X11Backend.h"
+
+#include "X11Atoms.h"
+#include "X11CallQueue.h"
+#include "X11ClickCounter.h"
+#include "X11Clipboard.h"
+#include "X11ErrorTrap.h"
+#include "X11Image.h"
+#include "X11KeyMap.h"
+#include "X11Window.h"
+#include "XdndTarget.h"
+
+#include <AppDefs.h>
+#include <EntryRef.h>
+#include <Message.h>
+#include <OS.h>
+#include <String.h>
+#include <TypeConstants.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <future>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kAnswerTimeout = 1000ms;
+constexpr auto kClipboardTimeout = 1000ms;
+
+constexpr long kNetWmStateRemove = 0;
+constexpr long kNetWmStateAdd = 1;
+constexpr long kSourceApplication = 1;
+constexpr unsigned long kAllDesktops = 0xffffffff;
+
+// _MOTIF_WM_HINTS, as every window manager still reads it.
+constexpr unsigned long kMotifFunctions = 1 << 0;
+constexpr unsigned long kMotifDecorations = 1 << 1;
+constexpr unsigned long kMotifFunctionResize = 1 << 1;
+constexpr unsigned long kMotifFunctionMove = 1 << 2;
+constexpr unsigned long kMotifFunctionMinimize = 1 << 3;
+constexpr unsigned long kMotifFunctionMaximize = 1 << 4;
+constexpr unsigned long kMotifFunctionClose = 1 << 5;
+constexpr unsigned long kMotifDecorAll = 1 << 0;
+constexpr unsigned long kMotifDecorBorder = 1 << 1;
+
+constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask
+	| LeaveWindowMask | PointerMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask
+	| PropertyChangeMask | KeymapStateMask;
+
+X11Window::Area AreaOf(const BRect& rect)
+{
+	return {static_cast<int>(std::lround(rect.left)), static_cast<int>(std::lround(rect.top)),
+		std::max(1, static_cast<int>(std::lround(rect.right - rect.left)) + 1),
+		std::max(1, static_cast<int>(std::lround(rect.bottom - rect.top)) + 1)};
+}
+
+BRect RectOf(const X11Window::Area& area)
+{
+	return BRect(area.x, area.y, area.x + area.width - 1, area.y + area.height - 1);
+}
+
+int32 ButtonMask(unsigned int button)
+{
+	switch (button) {
+		case Button1:
+			return B_PRIMARY_MOUSE_BUTTON;
+		case Button2:
+			return B_TERTIARY_MOUSE_BUTTON;
+		case Button3:
+			return B_SECONDARY_MOUSE_BUTTON;
+		default:
+			return 0;
+	}
+}
+
+int32 ButtonsOf(unsigned int state)
+{
+	int32 buttons = 0;
+	if (state & Button1Mask)
+		buttons |= B_PRIMARY_MOUSE_BUTTON;
+	if (state & Button2Mask)
+		buttons |= B_TERTIARY_MOUSE_BUTTON;
+	if (state & Button3Mask)
+		buttons |= B_SECONDARY_MOUSE_BUTTON;
+	return buttons;
+}
+
+std::string ProgramName()
+{
+	char path[PATH_MAX];
+	ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+	if (length <= 0)
+		return "kit";
+	path[length] = '\0';
+	const char* slash = std::strrchr(path, '/');
+	return slash != nullptr ? slash + 1 : path;
+}
+
+BMessage* InputEvent(uint32 what, uint32 modifiers)
+{
+	BMessage* event = new BMessage(what);
+	event->AddInt64("when", system_time());
+	event->AddInt32("modifiers", static_cast<int32>(modifiers));
+	return event;
+}
+
+}
+
+X11Backend* X11Backend::Open(const char* displayName, BString* error)
+{
+	const char* name = displayName != nullptr ? displayName : std::getenv("DISPLAY");
+	if (name == nullptr || name[0] == '\0') {
+		if (error != nullptr)
+			*error = "cannot open display: DISPLAY is not set";
+		return nullptr;
+	}
+	X11ErrorTrap::InstallHandler();
+	Display* display = XOpenDisplay(name);
+	if (display == nullptr) {
+		if (error != nullptr)
+			*error = (std::string("cannot open display \"") + name + "\"").c_str();
+		return nullptr;
+	}
+	return new X11Backend(display);
+}
+
+X11Backend::X11Backend(Display* display)
+	:
+	fDisplay(display),
+	fScreen(DefaultScreen(display)),
+	fRoot(RootWindow(display, fScreen)),
+	fSharedMemory(X11Image::SharedMemoryAvailable(display)),
+	fAtoms(std::make_unique<X11Atoms>(display)),
+	fQueue(std::make_unique<X11CallQueue>()),
+	fClicks(std::make_unique<X11ClickCounter>()),
+	fInstanceName(ProgramName()),
+	fClassName(fInstanceName)
+{
+	if (!fClassName.empty())
+		fClassName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fClassName[0])));
+	fHelper = XCreateSimpleWindow(fDisplay, fRoot, -10, -10, 1, 1, 0, 0, 0);
+	XSelectInput(fDisplay, fHelper, PropertyChangeMask);
+	fGC = XCreateGC(fDisplay, fHelper, 0, nullptr);
+	fClipboard = std::make_unique<X11Clipboard>(fDisplay, *fAtoms, fHelper);
+	fXdnd = std::make_unique<XdndTarget>(fDisplay, *fAtoms);
+	XSelectInput(fDisplay, fRoot, StructureNotifyMask | PropertyChangeMask);
+	int randrError = 0;
+	if (XRRQueryExtension(fDisplay, &fRandrEventBase, &randrError))
+		XRRSelectInput(fDisplay, fRoot, RRScreenChangeNotifyMask);
+	else
+		fRandrEventBase = -1;
+	Bool detectable = False;
+	XkbSetDetectableAutoRepeat(fDisplay, True, &detectable);
+	XSetLocaleModifiers("");
+	fInputMethod = XOpenIM(fDisplay, nullptr, nullptr, nullptr);
+	fScreenFrame = QueryScreenFrame();
+	XFlush(fDisplay);
+	fThread = std::thread([this] { Run(); });
+}
+
+X11Backend::~X11Backend()
+{
+	fStopping.store(true);
+	fQueue->Post([] {});
+	fThread.join();
+	for (auto& [id, window] : fWindows)
+		DestroyXWindow(*window);
+	if (fInputMethod != nullptr)
+		XCloseIM(fInputMethod);
+	if (fTextCursor != 0)
+		XFreeCursor(fDisplay, fTextCursor);
+	XFreeGC(fDisplay, fGC);
+	XDestroyWindow(fDisplay, fHelper);
+	XCloseDisplay(fDisplay);
+}
+
+// The server thread.
+
+void X11Backend::Run()
+{
+	fQueue->SetServerThread(std::this_thread::get_id());
+	int connection = ConnectionNumber(fDisplay);
+	while (!fStopping.load()) {
+		while (XPending(fDisplay) > 0) {
+			XEvent event;
+			XNextEvent(fDisplay, &event);
+			if (XFilterEvent(&event, None))
+				continue;
+			HandleEvent(event);
+		}
+		fQueue->RunPending();
+		// The stop request's wake-up may have been consumed by RunPending above.
+		if (fStopping.load() || XPending(fDisplay) > 0)
+			continue;
+		pollfd fds[2] = {{connection, POLLIN, 0}, {fQueue->WakeFd(), POLLIN, 0}};
+		poll(fds, 2, -1);
+	}
+}
+
+void X11Backend::HandleEvent(XEvent& event)
+{
+	if (event.type == KeyPress || event.type == KeyRelease || event.type == ButtonPress
+		|| event.type == ButtonRelease || event.type == MotionNotify)
+		fLastTime = event.xkey.time;
+	if (event.xany.window == fRoot || (fRandrEventBase >= 0 && event.type == fRandrEventBase + RRScreenChangeNotify)) {
+		HandleRootEvent(event);
+		return;
+	}
+	if (event.type == SelectionRequest) {
+		fClipboard->HandleRequest(event.xselectionrequest);
+		return;
+	}
+	if (event.type == SelectionClear) {
+		fClipboard->HandleClear(event.xselectionclear);
+		return;
+	}
+	if (event.type == SelectionNotify) {
+		HandleSelectionNotify(event);
+		return;
+	}
+	std::shared_ptr<X11Window> found = FindX(event.xany.window);
+	if (found == nullptr)
+		return;
+	X11Window& window = *found;
+	switch (event.type) {
+		case KeyPress:
+		case KeyRelease:
+			HandleKey(window, event);
+			break;
+		case ButtonPress:
+		case ButtonRelease:
+			HandleButton(window, event);
+			break;
+		case MotionNotify:
+			HandleMotion(window, event);
+			break;
+		case EnterNotify:
+		case LeaveNotify:
+			HandleCrossing(window, event);
+			break;
+		case FocusIn:
+		case FocusOut:
+			HandleFocus(window, event);
+			break;
+		case KeymapNotify:
+			fHeldModifiers.clear();
+			for (int code = 8; code < 256; code++) {
+				if (event.xkeymap.key_vector[code / 8] & (1 << (code % 8))) {
+					if (uint32 bits = X11KeyMap::ModifierOf(XkbKeycodeToKeysym(fDisplay, code, 0, 0)))
+						fHeldModifiers[code] = bits;
+				}
+			}
+			break;
+		case Expose: {
+			X11Window::Area area{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
+			if (!window.Repaint(fDisplay, fGC, area)) {
+				BMessage* exposed = new BMessage(kServerWindowExposed);
+				exposed->AddRect("frame", RectOf(area));
+				Deliver(window.Id(), exposed);
+			}
+			break;
+		}
+		case ConfigureNotify:
+			HandleConfigure(window);
+			break;
+		case MapNotify:
+			window.mapped = true;
+			break;
+		case UnmapNotify:
+			window.mapped = false;
+			break;
+		case PropertyNotify:
+			HandleProperty(window, event);
+			break;
+		case ClientMessage:
+			HandleClientMessage(window, event);
+			break;
+		default:
+			break;
+	}
+}
+
+void X11Backend::HandleKey(X11Window& window, XEvent& event)
+{
+	XKeyEvent& key = event.xkey;
+	bool down = event.type == KeyPress;
+	KeySym unshifted = XLookupKeysym(&key, 0);
+	if (X11KeyMap::ModifierOf(unshifted) != 0) {
+		ModifierKeyChanged(window, key.keycode, down, key.state);
+		return;
+	}
+	char buffer[64];
+	KeySym keysym = NoSymbol;
+	std::string text;
+	if (window.inputContext != nullptr && down) {
+		Status status = 0;
+		int length = Xutf8LookupString(window.inputContext, &key, buffer, sizeof(buffer), &keysym, &status);
+		if (status == XLookupChars || status == XLookupBoth)
+			text.assign(buffer, length);
+	} else {
+		int length = XLookupString(&key, buffer, sizeof(buffer), &keysym, nullptr);
+		text = length == 1 && static_cast<unsigned char>(buffer[0]) < 0x20 ? std::string(buffer, 1)
+			: X11KeyMap::TextOf(keysym);
+	}
+	if (keysym == NoSymbol)
+		keysym = XLookupKeysym(&key, key.state & ShiftMask ? 1 : 0);
+	X11KeyMap::Key translated = X11KeyMap::Translate(keysym, text, unshifted, key.keycode);
+
+	int32 repeat = 0;
+	if (down) {
+		auto [held, inserted] = fKeysDown.try_emplace(key.keycode, 0);
+		repeat = inserted ? 0 : ++held->second;
+	} else {
+		fKeysDown.erase(key.keycode);
+	}
+	uint32 modifiers = ModifiersOf(key.state);
+	if (translated.bytes.empty()) {
+		BMessage* unmapped = InputEvent(down ? B_UNMAPPED_KEY_DOWN : B_UNMAPPED_KEY_UP, modifiers);
+		unmapped->AddInt32("key", translated.code);
+		Deliver(window.Id(), unmapped);
+		return;
+	}
+	BMessage* message = InputEvent(down ? B_KEY_DOWN : B_KEY_UP, modifiers);
+	message->AddString("bytes", translated.bytes.c_str());
+	message->AddInt8("byte", static_cast<int8>(translated.bytes[0]));
+	message->AddInt32("key", translated.code);
+	message->AddInt32("raw_char", translated.rawChar);
+	if (repeat > 0)
+		message->AddInt32("be:key_repeat", repeat);
+	Deliver(window.Id(), message);
+}
+
+void X11Backend::ModifierKeyChanged(X11Window& window, unsigned int keycode, bool down, unsigned int state)
+{
+	uint32 old = ModifiersOf(state);
+	if (down)
+		fHeldModifiers[keycode] = X11KeyMap::ModifierOf(XkbKeycodeToKeysym(fDisplay, keycode, 0, 0));
+	else
+		fHeldModifiers.erase(keycode);
+	uint32 now = 0;
+	for (const auto& [code, bits] : fHeldModifiers)
+		now |= bits;
+	now |= X11KeyMap::LockBits(state);
+	if (now == old)
+		return;
+	BMessage* changed = InputEvent(B_MODIFIERS_CHANGED, now);
+	changed->AddInt32("be:old_modifiers", static_cast<int32>(old));
+	Deliver(window.Id(), changed);
+}
+
+uint32 X11Backend::ModifiersOf(unsigned int state) const
+{
+	// The keys seen going down give the sides; the event's own state corrects keys released while
+	// another client had the focus.
+	uint32 modifiers = 0;
+	for (const auto& [code, bits] : fHeldModifiers)
+		modifiers |= bits;
+	if (!(state & ShiftMask))
+		modifiers &= ~(B_SHIFT_KEY | B_LEFT_SHIFT_KEY | B_RIGHT_SHIFT_KEY);
+	if (!(state & ControlMask))
+		modifiers &= ~(B_CONTROL_KEY | B_LEFT_CONTROL_KEY | B_RIGHT_CONTROL_KEY);
+	if (!(state & Mod1Mask))
+		modifiers &= ~(B_COMMAND_KEY | B_LEFT_COMMAND_KEY | B_RIGHT_COMMAND_KEY);
+	if (!(state & Mod4Mask))
+		modifiers &= ~(B_OPTION_KEY | B_LEFT_OPTION_KEY | B_RIGHT_OPTION_KEY);
+	if ((state & ShiftMask) && !(modifiers & B_SHIFT_KEY))
+		modifiers |= B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
+	if ((state & ControlMask) && !(modifiers & B_CONTROL_KEY))
+		modifiers |= B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+	if ((state & Mod1Mask) && !(modifiers & B_COMMAND_KEY))
+		modifiers |= B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
+	if ((state & Mod4Mask) && !(modifiers & B_OPTION_KEY))
+		modifiers |= B_OPTION_KEY | B_LEFT_OPTION_KEY;
+	return modifiers | X11KeyMap::LockBits(state);
+}
+
+uint32 X11Backend::ModifiersFromKeymap()
+{
+	char keys[32];
+	XQueryKeymap(fDisplay, keys);
+	uint32 modifiers = 0;
+	for (int code = 8; code < 256; code++) {
+		if (keys[code / 8] & (1 << (code % 8)))
+			modifiers |= X11KeyMap::ModifierOf(XkbKeycodeToKeysym(fDisplay, code, 0, 0));
+	}
+	Window root, child;
+	int rootX, rootY, x, y;
+	unsigned int state = 0;
+	XQueryPointer(fDisplay, fRoot, &root, &child, &rootX, &rootY, &x, &y, &state);
+	return modifiers | X11KeyMap::LockBits(state);
+}
+
+void X11Backend::HandleButton(X11Window& window, const XEvent& event)
+{
+	const XButtonEvent& button = event.xbutton;
+	uint32 modifiers = ModifiersOf(button.state);
+	if (button.button >= 4 && button.button <= 7) {
+		if (event.type != ButtonPress)
+			return;
+		float dx = button.button == 6 ? -1 : button.button == 7 ? 1 : 0;
+		float dy = button.button == 4 ? -1 : button.button == 5 ? 1 : 0;
+		BMessage* wheel = InputEvent(B_MOUSE_WHEEL_CHANGED, modifiers);
+		wheel->AddFloat("be:wheel_delta_x", dx);
+		wheel->AddFloat("be:wheel_delta_y", dy);
+		Deliver(window.Id(), wheel);
+		return;
+	}
+	int32 mask = ButtonMask(button.button);
+	if (mask == 0)
+		return;
+	bool down = event.type == ButtonPress;
+	int32 buttons = down ? ButtonsOf(button.state) | mask : ButtonsOf(button.state) & ~mask;
+	BMessage* message = InputEvent(down ? B_MOUSE_DOWN : B_MOUSE_UP, modifiers);
+	message->AddPoint("where", BPoint(button.x, button.y));
+	message->AddPoint("screen_where", BPoint(button.x_root, button.y_root));
+	message->AddInt32("buttons", buttons);
+	if (down) {
+		message->AddInt32("clicks",
+			fClicks->Press(button.button, window.Id(), button.x_root, button.y_root, system_time()));
+	}
+	Deliver(window.Id(), message);
+}
+
+void X11Backend::HandleMotion(X11Window& window, XEvent& event)
+{
+	// Only the latest position of a burst matters; the ones before it are stale.
+	while (XCheckTypedWindowEvent(fDisplay, event.xmotion.window, MotionNotify, &event)) {
+	}
+	const XMotionEvent& motion = event.xmotion;
+	BMessage* message = InputEvent(B_MOUSE_MOVED, ModifiersOf(motion.state));
+	message->AddPoint("where", BPoint(motion.x, motion.y));
+	message->AddPoint("screen_where", BPoint(motion.x_root, motion.y_root));
+	message->AddInt32("buttons", ButtonsOf(motion.state));
+	message->AddInt32("be:transit", window.pointerInside ? 0 : 1);
+	window.pointerInside = true;
+	Deliver(window.Id(), message);
+}
+
+void X11Backend::HandleCrossing(X11Window& window, const XEvent& event)
+{
+	const XCrossingEvent& crossing = event.xcrossing;
+	if (crossing.mode != NotifyNormal || crossing.detail == NotifyInferior)
+		return;
+	bool entered = event.type == EnterNotify;
+	if (entered == window.pointerInside)
+		return;
+	window.pointerInside = entered;
+	BMessage* message = InputEvent(B_MOUSE_MOVED, ModifiersOf(crossing.state));
+	message->AddPoint("where", BPoint(crossing.x, crossing.y));
+	message->AddPoint("screen_where", BPoint(crossing.x_root, crossing.y_root));
+	message->AddInt32("buttons", ButtonsOf(crossing.state));
+	message->AddInt32("be:transit", entered ? 1 : 2);
+	Deliver(window.Id(), message);
+}
+
+void X11Backend::HandleFocus(X11Window& window, const XEvent& event)
+{
+	const XFocusChangeEvent& focus = event.xfocus;
+	if (focus.detail == NotifyPointer || focus.detail == NotifyInferior || focus.mode == NotifyGrab
+		|| focus.mode == NotifyUngrab)
+		return;
+	bool active = event.type == FocusIn;
+	if (window.inputContext != nullptr) {
+		if (active)
+			XSetICFocus(window.inputContext);
+		else
+			XUnsetICFocus(window.inputContext);
+	}
+	if (!active)
+		fKeysDown.clear();
+	if (active == window.active)
+		return;
+	window.active = active;
+	BMessage* message = new BMessage(B_WINDOW_ACTIVATED);
+	message->AddBool("active", active);
+	Deliver(window.Id(), message);
+}
+
+void X11Backend::HandleConfigure(X11Window& window)
+{
+	// With a reparenting window manager the event is relative to the frame; ask where the client
+	// area really is.
+	XWindowAttributes attributes;
+	if (!XGetWindowAttributes(fDisplay, window.xid, &attributes))
+		return;
+	int x = 0, y = 0;
+	Window child;
+	XTranslateCoordinates(fDisplay, window.xid, fRoot, 0, 0, &x, &y, &child);
+	X11Window::Area now{x, y, attributes.width, attributes.height};
+	X11Window::Area before = window.reported;
+	window.reported = now;
+	window.SetFrame(now);
+	if (now.x != before.x || now.y != before.y) {
+		BMessage* moved = new BMessage(B_WINDOW_MOVED);
+		moved->AddInt64("when", system_time());
+		moved->AddPoint("where", BPoint(now.x, now.y));
+		Deliver(window.Id(), moved);
+	}
+	if (now.width != before.width || now.height != before.height) {
+		BMessage* resized = new BMessage(B_WINDOW_RESIZED);
+		resized->AddInt64("when", system_time());
+		resized->AddFloat("width", now.width - 1);
+		resized->AddFloat("height", now.height - 1);
+		Deliver(window.Id(), resized);
+	}
+}
+
+void X11Backend::HandleProperty(X11Window& window, const XEvent& event)
+{
+	Atom property = event.xproperty.atom;
+	if (property != fAtoms->wmState && property != fAtoms->netWmState)
+		return;
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, after = 0;
+	unsigned char* data = nullptr;
+	if (XGetWindowProperty(fDisplay, window.xid, property, 0, 64, False, AnyPropertyType, &type, &format, &count,
+			&after, &data) != Success)
+		return;
+	if (data == nullptr) {
+		if (property == fAtoms->wmState)
+			SetMinimized(window, false);
+		return;
+	}
+	const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
+	if (property == fAtoms->wmState && format == 32 && count >= 1)
+		SetMinimized(window, values[0] == IconicState);
+	else if (property == fAtoms->netWmState && format == 32)
+		SetMinimized(window, std::find(values, values + count, fAtoms->netWmStateHidden) != values + count);
+	XFree(data);
+}
+
+void X11Backend::SetMinimized(X11Window& window, bool minimized)
+{
+	if (window.minimized == minimized)
+		return;
+	window.minimized = minimized;
+	BMessage* message = new BMessage(B_MINIMIZE);
+	message->AddInt64("when", system_time());
+	message->AddBool("minimize", minimized);
+	Deliver(window.Id(), message);
+}
+
+void X11Backend::HandleClientMessage(X11Window& window, const XEvent& event)
+{
+	const XClientMessageEvent& message = event.xclient;
+	if (message.message_type == fAtoms->wmProtocols
+		&& static_cast<Atom>(message.data.l[0]) == fAtoms->wmDeleteWindow) {
+		Deliver(window.Id(), new BMessage(B_QUIT_REQUESTED));
+		return;
+	}
+	if (fXdnd->HandleClientMessage(message) && fXdnd->DropStarted())
+		fDropModifiers = ModifiersFromKeymap();
+}
+
+void X11Backend::HandleSelectionNotify(const XEvent& event)
+{
+	if (fClipboard->HandleNotify(event.xselection))
+		return;
+	std::optional<XdndTarget::Drop> drop = fXdnd->HandleSelectionNotify(event.xselection);
+	if (!drop || drop->paths.empty())
+		return;
+	std::shared_ptr<X11Window> window = FindX(drop->window);
+	if (window == nullptr)
+		return;
+	BMessage* message = new BMessage(B_SIMPLE_DATA);
+	for (const std::string& path : drop->paths) {
+		entry_ref ref(path.c_str());
+		if (ref.IsValid())
+			message->AddRef("refs", &ref);
+	}
+	message->AddPoint("_drop_point_", BPoint(drop->rootX, drop->rootY));
+	message->AddPoint("_drop_offset_", BPoint(0, 0));
+	message->AddInt32("modifiers", static_cast<int32>(fDropModifiers));
+	Deliver(window->Id(), message);
+}
+
+void X11Backend::HandleRootEvent(const XEvent& event)
+{
+	if (event.type == PropertyNotify) {
+		if (event.xproperty.atom != fAtoms->netCurrentDesktop)
+			return;
+		int32 workspace = static_cast<int32>(RootCardinal(fAtoms->netCurrentDesktop, 0));
+		std::vector<std::pair<backend_window, uint32>> windows;
+		{
+			std::lock_guard<std::mutex> lock(fWindowsLock);
+			for (const auto& [id, window] : fWindows)
+				windows.emplace_back(id, window->workspaces);
+		}
+		for (const auto& [id, workspaces] : windows) {
+			BMessage* message = new BMessage(B_WORKSPACE_ACTIVATED);
+			message->AddInt32("workspace", workspace);
+			message->AddBool("active", workspace < 32 && (workspaces & (1u << workspace)) != 0);
+			Deliver(id, message);
+		}
+		return;
+	}
+	if (fRandrEventBase >= 0 && event.type == fRandrEventBase + RRScreenChangeNotify)
+		XRRUpdateConfiguration(const_cast<XEvent*>(&event));
+	else if (event.type != ConfigureNotify)
+		return;
+	BRect frame = QueryScreenFrame();
+	{
+		std::lock_guard<std::mutex> lock(fScreenLock);
+		if (frame == fScreenFrame)
+			return;
+		fScreenFrame = frame;
+	}
+	BMessage changed(B_SCREEN_CHANGED);
+	changed.AddRect("frame", frame);
+	DeliverToAll(changed);
+}
+
+BRect X11Backend::QueryScreenFrame()
+{
+	if (fRandrEventBase >= 0) {
+		int count = 0;
+		XRRMonitorInfo* monitors = XRRGetMonitors(fDisplay, fRoot, True, &count);
+		if (monitors != nullptr) {
+			XRRMonitorInfo* chosen = count > 0 ? &monitors[0] : nullptr;
+			for (int i = 0; i < count; i++) {
+				if (monitors[i].primary)
+					chosen = &monitors[i];
+			}
+			BRect frame;
+			if (chosen != nullptr && chosen->width > 0 && chosen->height > 0)
+				frame = BRect(chosen->x, chosen->y, chosen->x + chosen->width - 1, chosen->y + chosen->height - 1);
+			XRRFreeMonitors(monitors);
+			if (frame.IsValid())
+				return frame;
+		}
+	}
+	XWindowAttributes root;
+	XGetWindowAttributes(fDisplay, fRoot, &root);
+	return BRect(0, 0, root.width - 1, root.height - 1);
+}
+
+long X11Backend::RootCardinal(unsigned long property, long fallback)
+{
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, after = 0;
+	unsigned char* data = nullptr;
+	long value = fallback;
+	if (XGetWindowProperty(fDisplay, fRoot, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+			&data) == Success && data != nullptr) {
+		if (format == 32 && count == 1)
+			value = *reinterpret_cast<long*>(data);
+		XFree(data);
+	}
+	return value;
+}
+
+// Windows on the server thread.
+
+void X11Backend::CreateXWindow(const std::shared_ptr<X11Window>& created)
+{
+	X11Window& window = *created;
+	X11Window::Area frame = window.Frame();
+	Visual* visual = DefaultVisual(fDisplay, fScreen);
+	int depth = DefaultDepth(fDisplay, fScreen);
+	XSetWindowAttributes attributes{};
+	attributes.background_pixmap = None;
+	attributes.border_pixel = 0;
+	attributes.bit_gravity = NorthWestGravity;
+	attributes.event_mask = kEventMask;
+	window.xid = XCreateWindow(fDisplay, fRoot, frame.x, frame.y, frame.width, frame.height, 0, depth,
+		InputOutput, visual, CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &attributes);
+	window.reported = frame;
+	window.image = std::make_unique<X11Image>(fDisplay, visual, depth, fSharedMemory);
+
+	XClassHint classHint{fInstanceName.data(), fClassName.data()};
+	XWMHints wmHints{};
+	wmHints.flags = InputHint | StateHint;
+	wmHints.input = (window.flags & kServerAvoidFocus) ? False : True;
+	wmHints.initial_state = NormalState;
+	// Sets WM_CLIENT_MACHINE from the host name too.
+	XSetWMProperties(fDisplay, window.xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
+	Atom protocols[] = {fAtoms->wmDeleteWindow};
+	XSetWMProtocols(fDisplay, window.xid, protocols, 1);
+	long pid = getpid();
+	XChangeProperty(fDisplay, window.xid, fAtoms->netWmPid, XA_CARDINAL, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(&pid), 1);
+	ApplyTitle(window);
+	ApplyNormalHints(window);
+	ApplyLook(window);
+	ApplyStates(window);
+	ApplyWorkspaces(window);
+	fXdnd->Advertise(window.xid);
+
+	if (fInputMethod != nullptr) {
+		window.inputContext = XCreateIC(fInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+			XNClientWindow, window.xid, XNFocusWindow, window.xid, nullptr);
+	}
+	if (window.inputContext != nullptr) {
+		unsigned long filterMask = 0;
+		XGetICValues(window.inputContext, XNFilterEvents, &filterMask, nullptr);
+		XSelectInput(fDisplay, window.xid, kEventMask | static_cast<long>(filterMask));
+	}
+	fByXid[window.xid] = created;
+}
+
+void X11Backend::DestroyXWindow(X11Window& window)
+{
+	if (window.xid == None)
+		return;
+	if (window.inputContext != nullptr)
+		XDestroyIC(window.inputContext);
+	window.inputContext = nullptr;
+	window.image.reset();
+	fByXid.erase(window.xid);
+	XDestroyWindow(fDisplay, window.xid);
+	window.xid = None;
+	XFlush(fDisplay);
+}
+
+void X11Backend::ApplyTitle(X11Window& window)
+{
+	const unsigned char* title = reinterpret_cast<const unsigned char*>(window.title.c_str());
+	int length = static_cast<int>(window.title.size());
+	XChangeProperty(fDisplay, window.xid, fAtoms->netWmName, fAtoms->utf8String, 8, PropModeReplace, title, length);
+	XChangeProperty(fDisplay, window.xid, XA_WM_NAME, fAtoms->utf8String, 8, PropModeReplace, title, length);
+}
+
+void X11Backend::ApplyNormalHints(X11Window& window)
+{
+	X11Window::Area frame = window.Frame();
+	XSizeHints hints{};
+	// Static gravity: the position names the client area, not the window manager's frame.
+	hints.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
+	hints.x = frame.x;
+	hints.y = frame.y;
+	hints.width = frame.width;
+	hints.height = frame.height;
+	hints.win_gravity = StaticGravity;
+	hints.min_width = static_cast<int>(window.minWidth) + 1;
+	hints.min_height = static_cast<int>(window.minHeight) + 1;
+	hints.max_width = static_cast<int>(std::min(window.maxWidth, 32766.0f)) + 1;
+	hints.max_height = static_cast<int>(std::min(window.maxHeight, 32766.0f)) + 1;
+	if (window.flags & kServerNotHResizable)
+		hints.min_width = hints.max_width = frame.width;
+	if (window.flags & kServerNotVResizable)
+		hints.min_height = hints.max_height = frame.height;
+	XSetWMNormalHints(fDisplay, window.xid, &hints);
+}
+
+void X11Backend::ApplyLook(X11Window& window)
+{
+	Atom type = fAtoms->netWmWindowTypeNormal;
+	if (window.look == ServerLook::kFloating)
+		type = fAtoms->netWmWindowTypeUtility;
+	else if (window.look == ServerLook::kModal)
+		type = fAtoms->netWmWindowTypeDialog;
+	XChangeProperty(fDisplay, window.xid, fAtoms->netWmWindowType, XA_ATOM, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(&type), 1);
+
+	unsigned long functions = 0;
+	bool resizable = (window.flags & kServerNotResizable) != kServerNotResizable;
+	if (resizable)
+		functions |= kMotifFunctionResize;
+	if (!(window.flags & kServerNotMovable))
+		functions |= kMotifFunctionMove;
+	if (!(window.flags & kServerNotMinimizable))
+		functions |= kMotifFunctionMinimize;
+	if (resizable && !(window.flags & kServerNotZoomable))
+		functions |= kMotifFunctionMaximize;
+	if (!(window.flags & kServerNotClosable))
+		functions |= kMotifFunctionClose;
+	unsigned long decorations = kMotifDecorAll;
+	if (window.look == ServerLook::kBordered)
+		decorations = kMotifDecorBorder;
+	else if (window.look == ServerLook::kNone)
+		decorations = 0;
+	unsigned long hints[5] = {kMotifFunctions | kMotifDecorations, functions, decorations, 0, 0};
+	XChangeProperty(fDisplay, window.xid, fAtoms->motifWmHints, fAtoms->motifWmHints, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(hints), 5);
+}
+
+void X11Backend::ApplyStates(X11Window& window)
+{
+	bool above = window.feel == ServerFeel::kFloatingAll || window.feel == ServerFeel::kModalAll;
+	bool sticky = window.workspaces == kServerAllWorkspaces;
+	if (window.mapped || window.shown) {
+		// A mapped window's state belongs to the window manager: ask it.
+		ChangeState(window, above, fAtoms->netWmStateAbove);
+		ChangeState(window, sticky, fAtoms->netWmStateSticky);
+		return;
+	}
+	std::vector<Atom> states;
+	if (above)
+		states.push_back(fAtoms->netWmStateAbove);
+	if (sticky)
+		states.push_back(fAtoms->netWmStateSticky);
+	XChangeProperty(fDisplay, window.xid, fAtoms->netWmState, XA_ATOM, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
+}
+
+void X11Backend::ChangeState(X11Window& window, bool add, unsigned long state)
+{
+	SendToRoot(window.xid, fAtoms->netWmState, add ? kNetWmStateAdd : kNetWmStateRemove, static_cast<long>(state),
+		0, kSourceApplication, 0);
+}
+
+void X11Backend::ApplyWorkspaces(X11Window& window)
+{
+	unsigned long desktop = kAllDesktops;
+	if (window.workspaces != kServerAllWorkspaces && window.workspaces != 0)
+		desktop = static_cast<unsigned long>(std::countr_zero(window.workspaces));
+	if (window.shown) {
+		SendToRoot(window.xid, fAtoms->netWmDesktop, static_cast<long>(desktop), kSourceApplication, 0, 0, 0);
+		return;
+	}
+	XChangeProperty(fDisplay, window.xid, fAtoms->netWmDesktop, XA_CARDINAL, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(&desktop), 1);
+}
+
+void X11Backend::SendToRoot(unsigned long xid, unsigned long type, long l0, long l1, long l2, long l3, long l4)
+{
+	XEvent event{};
+	event.xclient.type = ClientMessage;
+	event.xclient.display = fDisplay;
+	event.xclient.window = xid;
+	event.xclient.message_type = type;
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = l0;
+	event.xclient.data.l[1] = l1;
+	event.xclient.data.l[2] = l2;
+	event.xclient.data.l[3] = l3;
+	event.xclient.data.l[4] = l4;
+	XSendEvent(fDisplay, fRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+bool X11Backend::WindowManagerRunning()
+{
+	// A window manager selects SubstructureRedirect on the root; only one client can.
+	XWindowAttributes root;
+	XGetWindowAttributes(fDisplay, fRoot, &root);
+	return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+void X11Backend::ActivateX(X11Window& window)
+{
+	if (window.minimized || !window.shown) {
+		window.shown = true;
+		XMapWindow(fDisplay, window.xid);
+	}
+	if (window.flags & kServerAvoidFocus) {
+		// Such windows (bubble help) come to the front but leave the keyboard where it is.
+		XRaiseWindow(fDisplay, window.xid);
+		return;
+	}
+	if (WindowManagerRunning()) {
+		// A current timestamp: window managers refuse activations older than the focused window's.
+		SendToRoot(window.xid, fAtoms->netActiveWindow, kSourceApplication, static_cast<long>(ServerTime()), 0, 0,
+			0);
+		return;
+	}
+	XRaiseWindow(fDisplay, window.xid);
+	// Without a window manager the window may not be viewable yet; wait for the map first.
+	XSync(fDisplay, False);
+	X11ErrorTrap trap(fDisplay);
+	XSetInputFocus(fDisplay, window.xid, RevertToParent, CurrentTime);
+}
+
+unsigned long X11Backend::ServerTime()
+{
+	// The X server stamps the PropertyNotify of a (zero-length) change with its current time.
+	XChangeProperty(fDisplay, fHelper, fAtoms->kitSelection, XA_STRING, 8, PropModeAppend, nullptr, 0);
+	XEvent event;
+	XWindowEvent(fDisplay, fHelper, PropertyChangeMask, &event);
+	fLastTime = event.xproperty.time;
+	return fLastTime;
+}
+
+// The calls.
+
+std::shared_ptr<X11Window> X11Backend::Find(backend_window window)
+{
+	std::lock_guard<std::mutex> lock(fWindowsLock);
+	auto found = fWindows.find(window);
+	return found != fWindows.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<X11Window> X11Backend::FindX(unsigned long xid)
+{
+	auto found = fByXid.find(xid);
+	return found != fByXid.end() ? found->second : nullptr;
+}
+
+status_t X11Backend::OnWindow(backend_window window, std::function<void(X11Window&)> work)
+{
+	std::shared_ptr<X11Window> found = Find(window);
+	if (found == nullptr)
+		return B_BAD_VALUE;
+	fQueue->Post([found, work = std::move(work)] {
+		if (found->xid != None)
+			work(*found);
+	});
+	return B_OK;
+}
+
+void X11Backend::Deliver(backend_window window, BMessage* event)
+{
+	std::lock_guard<std::mutex> lock(fListenersLock);
+	auto found = fListeners.find(window);
+	if (found == fListeners.end()) {
+		delete event;
+		return;
+	}
+	found->second->BackendEvent(event);
+}
+
+void X11Backend::DeliverToAll(const BMessage& event)
+{
+	std::lock_guard<std::mutex> lock(fListenersLock);
+	for (const auto& [id, listener] : fListeners)
+		listener->BackendEvent(new BMessage(event));
+}
+
+status_t X11Backend::CreateWindow(const BRect& frame, const char* title, ServerLook look, ServerFeel feel,
+	uint32 flags, uint32 workspaces, BackendListener* listener, backend_window* _window)
+{
+	if (listener == nullptr || _window == nullptr || !frame.IsValid())
+		return B_BAD_VALUE;
+	backend_window id = fNextWindow.fetch_add(1);
+	auto window = std::make_shared<X11Window>(id, AreaOf(frame), title, look, feel, flags, workspaces);
+	{
+		std::lock_guard<std::mutex> lock(fWindowsLock);
+		fWindows[id] = window;
+	}
+	{
+		std::lock_guard<std::mutex> lock(fListenersLock);
+		fListeners[id] = listener;
+	}
+	fQueue->Post([this, window] { CreateXWindow(window); });
+	*_window = id;
+	return B_OK;
+}
+
+status_t X11Backend::DestroyWindow(backend_window window)
+{
+	std::shared_ptr<X11Window> found;
+	{
+		std::lock_guard<std::mutex> lock(fWindowsLock);
+		auto entry = fWindows.find(window);
+		if (entry == fWindows.end())
+			return B_BAD_VALUE;
+		found = entry->second;
+		fWindows.erase(entry);
+	}
+	{
+		std::lock_guard<std::mutex> lock(fListenersLock);
+		fListeners.erase(window);
+	}
+	fQueue->Post([this, found] { DestroyXWindow(*found); });
+	return B_OK;
+}
+
+status_t X11Backend::MoveWindow(backend_window window, const BPoint& leftTop)
+{
+	std::shared_ptr<X11Window> found = Find(window);
+	if (found == nullptr)
+		return B_BAD_VALUE;
+	X11Window::Area frame = found->Frame();
+	frame.x = static_cast<int>(std::lround(leftTop.x));
+	frame.y = static_cast<int>(std::lround(leftTop.y));
+	found->SetFrame(frame);
+	return OnWindow(window, [this, frame](X11Window& target) {
+		ApplyNormalHints(target);
+		XMoveWindow(fDisplay, target.xid, frame.x, frame.y);
+	});
+}
+
+status_t X11Backend::ResizeWindow(backend_window window, float width, float height)
+{
+	std::shared_ptr<X11Window> found = Find(window);
+	if (found == nullptr)
+		return B_BAD_VALUE;
+	X11Window::Area frame = found->Frame();
+	frame.width = std::max(1, static_cast<int>(std::lround(width)) + 1);
+	frame.height = std::max(1, static_cast<int>(std::lround(height)) + 1);
+	found->SetFrame(frame);
+	return OnWindow(window, [this, frame](X11Window& target) {
+		ApplyNormalHints(target);
+		XResizeWindow(fDisplay, target.xid, frame.width, frame.height);
+	});
+}
+
+status_t X11Backend::GetWindowFrame(backend_window window, BRect* frame)
+{
+	std::shared_ptr<X11Window> found = Find(window);
+	if (found == nullptr || frame == nullptr)
+		return B_BAD_VALUE;
+	*frame = RectOf(found->Frame());
+	return B_OK;
+}
+
+status_t X11Backend::SetTitle(backend_window window, const char* title)
+{
+	std::string text = title != nullptr ? title : "";
+	return OnWindow(window, [this, text](X11Window& target) {
+		target.title = text;
+		ApplyTitle(target);
+	});
+}
+
+status_t X11Backend::SetLook(backend_window window, ServerLook look)
+{
+	return OnWindow(window, [this, look](X11Window& target) {
+		target.look = look;
+		ApplyLook(target);
+	});
+}
+
+status_t X11Backend::SetFeel(backend_window window, ServerFeel feel)
+{
+	return OnWindow(window, [this, feel](X11Window& target) {
+		target.feel = feel;
+		ApplyStates(target);
+	});
+}
+
+status_t X11Backend::SetFlags(backend_window window, uint32 flags)
+{
+	return OnWindow(window, [this, flags](X11Window& target) {
+		target.flags = flags;
+		ApplyLook(target);
+		ApplyNormalHints(target);
+	});
+}
+
+status_t X11Backend::SetSizeLimits(backend_window window, float minWidth, float maxWidth, float minHeight,
+	float maxHeight)
+{
+	return OnWindow(window, [=, this](X11Window& target) {
+		target.minWidth = minWidth;
+		target.maxWidth = maxWidth;
+		target.minHeight = minHeight;
+		target.maxHeight = maxHeight;
+		ApplyNormalHints(target);
+	});
+}
+
+status_t X11Backend::SetWorkspaces(backend_window window, uint32 workspaces)
+{
+	return OnWindow(window, [this, workspaces](X11Window& target) {
+		bool stickyBefore = target.workspaces == kServerAllWorkspaces;
+		target.workspaces = workspaces;
+		ApplyWorkspaces(target);
+		if (stickyBefore != (workspaces == kServerAllWorkspaces))
+			ApplyStates(target);
+	});
+}
+
+status_t X11Backend::Show(backend_window window)
+{
+	return OnWindow(window, [this](X11Window& target) {
+		if (target.shown)
+			return;
+		target.shown = true;
+		XMapWindow(fDisplay, target.xid);
+		XFlush(fDisplay);
+	});
+}
+
+status_t X11Backend::Hide(backend_window window)
+{
+	return OnWindow(window, [this](X11Window& target) {
+		if (!target.shown)
+			return;
+		target.shown = false;
+		XWithdrawWindow(fDisplay, target.xid, fScreen);
+		XFlush(fDisplay);
+	});
+}
+
+status_t X11Backend::Minimize(backend_window window, bool minimize)
+{
+	return OnWindow(window, [this, minimize](X11Window& target) {
+		if (minimize)
+			XIconifyWindow(fDisplay, target.xid, fScreen);
+		else
+			ActivateX(target);
+		XFlush(fDisplay);
+	});
+}
+
+status_t X11Backend::Activate(backend_window window)
+{
+	return OnWindow(window, [this](X11Window& target) {
+		ActivateX(target);
+		XFlush(fDisplay);
+	});
+}
+
+status_t X11Backend::Raise(backend_window window)
+{
+	return OnWindow(window, [this](X11Window& target) {
+		XRaiseWindow(fDisplay, target.xid);
+		XFlush(fDisplay);
+	});
+}
+
+status_t X11Backend::SetCursor(backend_window window, ServerCursor cursor)
+{
+	return OnWindow(window, [this, cursor](X11Window& target) {
+		if (cursor == ServerCursor::kText) {
+			if (fTextCursor == 0)
+				fTextCursor = XCreateFontCursor(fDisplay, XC_xterm);
+			XDefineCursor(fDisplay, target.xid, fTextCursor);
+		} else {
+			XUndefineCursor(fDisplay, target.xid);
+		}
+		XFlush(fDisplay);
+	});
+}
+
+status_t X11Backend::Present(backend_window window, const uint32* pixels, int32 bytesPerRow, int32 width,
+	int32 height, const BRect* dirty, int32 count)
+{
+	if (pixels == nullptr || width <= 0 || height <= 0 || bytesPerRow < width * 4 || count < 0
+		|| (count > 0 && dirty == nullptr))
+		return B_BAD_VALUE;
+	std::shared_ptr<X11Window> found = Find(window);
+	if (found == nullptr)
+		return B_BAD_VALUE;
+	std::vector<X11Window::Area> areas;
+	areas.reserve(count);
+	for (int32 i = 0; i < count; i++) {
+		if (dirty[i].IsValid())
+			areas.push_back(AreaOf(dirty[i]));
+	}
+	if (!found->Stage(pixels, bytesPerRow, width, height, areas.data(), static_cast<int32>(areas.size())))
+		return B_OK;
+	fQueue->Post([this, found] {
+		if (found->xid != None)
+			found->Flush(fDisplay, fGC);
+	});
+	return B_OK;
+}
+
+BRect X11Backend::ScreenFrame()
+{
+	std::lock_guard<std::mutex> lock(fScreenLock);
+	return fScreenFrame;
+}
+
+int32 X11Backend::CurrentWorkspace()
+{
+	std::optional<long> workspace = fQueue->Call<long>(
+		[this] { return RootCardinal(fAtoms->netCurrentDesktop, 0); }, kAnswerTimeout);
+	return static_cast<int32>(workspace.value_or(0));
+}
+
+int32 X11Backend::CountWorkspaces()
+{
+	std::optional<long> count = fQueue->Call<long>(
+		[this] { return RootCardinal(fAtoms->netNumberOfDesktops, 1); }, kAnswerTimeout);
+	return static_cast<int32>(std::max(1l, count.value_or(1)));
+}
+
+status_t X11Backend::ActivateWorkspace(int32 workspace)
+{
+	if (workspace < 0)
+		return B_BAD_VALUE;
+	fQueue->Post([this, workspace] {
+		SendToRoot(fRoot, fAtoms->netCurrentDesktop, workspace, static_cast<long>(fLastTime), 0, 0, 0);
+		XFlush(fDisplay);
+	});
+	return B_OK;
+}
+
+status_t X11Backend::GetPointer(BPoint* where, uint32* buttons)
+{
+	struct Pointer {
+		int x, y;
+		unsigned int state;
+	};
+	std::optional<Pointer> pointer = fQueue->Call<Pointer>([this] {
+		Window root, child;
+		int x, y;
+		Pointer answer{0, 0, 0};
+		XQueryPointer(fDisplay, fRoot, &root, &child, &answer.x, &answer.y, &x, &y, &answer.state);
+		return answer;
+	}, kAnswerTimeout);
+	if (!pointer)
+		return B_TIMED_OUT;
+	if (where != nullptr)
+		*where = BPoint(pointer->x, pointer->y);
+	if (buttons != nullptr)
+		*buttons = static_cast<uint32>(ButtonsOf(pointer->state));
+	return B_OK;
+}
+
+uint32 X11Backend::Modifiers()
+{
+	return fQueue->Call<uint32>([this] { return ModifiersFromKeymap(); }, kAnswerTimeout).value_or(0);
+}
+
+status_t X11Backend::SetClipboard(const BMessage& data)
+{
+	const void* text = nullptr;
+	ssize_t size = 0;
+	std::string copy;
+	if (data.FindData("text/plain", B_MIME_TYPE, &text, &size) == B_OK && text != nullptr && size > 0)
+		copy.assign(static_cast<const char*>(text), static_cast<size_t>(size));
+	// Text from senders that count a terminating null goes out without it.
+	if (!copy.empty() && copy.back() == '\0')
+		copy.pop_back();
+	fQueue->Post([this, copy] {
+		fClipboard->Own(copy, fLastTime != 0 ? fLastTime : CurrentTime);
+		XFlush(fDisplay);
+	});
+	return B_OK;
+}
+
+status_t X11Backend::GetClipboard(BMessage* data)
+{
+	if (data == nullptr)
+		return B_BAD_VALUE;
+	if (fQueue->OnServerThread())
+		return B_NOT_ALLOWED;
+	auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
+	std::future<std::optional<std::string>> future = answer->get_future();
+	fQueue->Post([this, answer] {
+		if (fClipboard->Owns()) {
+			answer->set_value(fClipboard->Text());
+			return;
+		}
+		fClipboard->Read(fLastTime != 0 ? fLastTime : CurrentTime,
+			[answer](std::optional<std::string> text) { answer->set_value(std::move(text)); });
+	});
+	if (future.wait_for(kClipboardTimeout) != std::future_status::ready)
+		return B_TIMED_OUT;
+	std::optional<std::string> text = future.get();
+	data->MakeEmpty();
+	if (!text || text->empty())
+		return B_OK;
+	return data->AddData("text/plain", B_MIME_TYPE, text->data(), static_cast<ssize_t>(text->size()));
+}
+
+void X11Backend::Beep()
+{
+	fQueue->Post([this] {
+		XBell(fDisplay, 0);
+		XFlush(fDisplay);
+	});
+}
+
+unsigned long X11Backend::XWindowOf(backend_window window)
+{
+	std::shared_ptr<X11Window> found = Find(window);
+	if (found == nullptr)
+		return 0;
+	return fQueue->Call<unsigned long>([found] { return found->xid; }, kAnswerTimeout).value_or(0);
+}
+
+bool X11Backend::Sync(bigtime_t timeout)
+{
+	std::optional<bool> done = fQueue->Call<bool>([this] {
+		XSync(fDisplay, False);
+		while (XPending(fDisplay) > 0) {
+			XEvent event;
+			XNextEvent(fDisplay, &event);
+			if (!XFilterEvent(&event, None))
+				HandleEvent(event);
+		}
+		return true;
+	}, std::chrono::milliseconds(timeout / 1000));
+	return done.value_or(false);
+}

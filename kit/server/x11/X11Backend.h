@@ -1,0 +1,171 @@
+// Every call is safe from any thread: work is queued for the server thread, the only thread that
+// talks to Xlib, and calls that return an answer wait for it a bounded time. Listeners are called
+// on the server thread.
+#ifndef KIT_X11_BACKEND_H
+#define KIT_X11_BACKEND_H
+
+#include <Backend.h>
+#include <Point.h>
+#include <Rect.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+class BString;
+struct X11Atoms;
+class X11CallQueue;
+class X11ClickCounter;
+class X11Clipboard;
+class X11Window;
+class XdndTarget;
+struct _XDisplay;
+struct _XGC;
+struct _XIM;
+union _XEvent;
+
+// Real windows on an X server, written directly against Xlib: ICCCM and EWMH for the window
+// manager, MIT-SHM for the pixels, XIM for text, XDND for dropped files, CLIPBOARD for copy and paste.
+class X11Backend : public Backend {
+public:
+	// Connects to the named display (null: $DISPLAY). Null, with a one-line reason in error, when
+	// it cannot.
+	static X11Backend* Open(const char* displayName, BString* error);
+	~X11Backend() override;
+
+	status_t CreateWindow(const BRect& frame, const char* title, ServerLook look, ServerFeel feel, uint32 flags,
+		uint32 workspaces, BackendListener* listener, backend_window* _window) override;
+	status_t DestroyWindow(backend_window window) override;
+
+	status_t MoveWindow(backend_window window, const BPoint& leftTop) override;
+	status_t ResizeWindow(backend_window window, float width, float height) override;
+	status_t GetWindowFrame(backend_window window, BRect* frame) override;
+	status_t SetTitle(backend_window window, const char* title) override;
+	status_t SetLook(backend_window window, ServerLook look) override;
+	status_t SetFeel(backend_window window, ServerFeel feel) override;
+	status_t SetFlags(backend_window window, uint32 flags) override;
+	status_t SetSizeLimits(backend_window window, float minWidth, float maxWidth, float minHeight,
+		float maxHeight) override;
+	status_t SetWorkspaces(backend_window window, uint32 workspaces) override;
+
+	status_t Show(backend_window window) override;
+	status_t Hide(backend_window window) override;
+	status_t Minimize(backend_window window, bool minimize) override;
+	status_t Activate(backend_window window) override;
+	status_t Raise(backend_window window) override;
+	status_t SetCursor(backend_window window, ServerCursor cursor) override;
+
+	status_t Present(backend_window window, const uint32* pixels, int32 bytesPerRow, int32 width, int32 height,
+		const BRect* dirty, int32 count) override;
+
+	BRect ScreenFrame() override;
+	int32 CurrentWorkspace() override;
+	int32 CountWorkspaces() override;
+	status_t ActivateWorkspace(int32 workspace) override;
+
+	status_t GetPointer(BPoint* where, uint32* buttons) override;
+	uint32 Modifiers() override;
+
+	status_t SetClipboard(const BMessage& data) override;
+	status_t GetClipboard(BMessage* data) override;
+
+	void Beep() override;
+
+	// The X window id of a backend window (0 until the server thread made it), for tools that
+	// speak to it from outside, such as a drag source.
+	unsigned long XWindowOf(backend_window window);
+	// Waits until the server thread handled all work queued before the call and every event the X
+	// server had sent by then; false when that took longer than the timeout.
+	bool Sync(bigtime_t timeout);
+	bool SharedMemory() const { return fSharedMemory; }
+
+private:
+	explicit X11Backend(_XDisplay* display);
+
+	std::shared_ptr<X11Window> Find(backend_window window);
+	std::shared_ptr<X11Window> FindX(unsigned long xid);
+	// Queues work on a window for the server thread; B_BAD_VALUE when there is no such window.
+	status_t OnWindow(backend_window window, std::function<void(X11Window&)> work);
+	void Deliver(backend_window window, BMessage* event);
+	void DeliverToAll(const BMessage& event);
+
+	void Run();
+	void HandleEvent(_XEvent& event);
+	void HandleKey(X11Window& window, _XEvent& event);
+	void HandleButton(X11Window& window, const _XEvent& event);
+	void HandleMotion(X11Window& window, _XEvent& event);
+	void HandleCrossing(X11Window& window, const _XEvent& event);
+	void HandleFocus(X11Window& window, const _XEvent& event);
+	void HandleConfigure(X11Window& window);
+	void HandleProperty(X11Window& window, const _XEvent& event);
+	void HandleClientMessage(X11Window& window, const _XEvent& event);
+	void HandleSelectionNotify(const _XEvent& event);
+	void HandleRootEvent(const _XEvent& event);
+	void SetMinimized(X11Window& window, bool minimized);
+
+	void CreateXWindow(const std::shared_ptr<X11Window>& created);
+	void DestroyXWindow(X11Window& window);
+	void ApplyTitle(X11Window& window);
+	void ApplyNormalHints(X11Window& window);
+	void ApplyLook(X11Window& window);
+	void ApplyStates(X11Window& window);
+	void ApplyWorkspaces(X11Window& window);
+	void ChangeState(X11Window& window, bool add, unsigned long state);
+	void SendToRoot(unsigned long xid, unsigned long type, long l0, long l1, long l2, long l3, long l4);
+	bool WindowManagerRunning();
+	void ActivateX(X11Window& window);
+	unsigned long ServerTime();
+
+	uint32 ModifiersFromKeymap();
+	uint32 ModifiersOf(unsigned int state) const;
+	void ModifierKeyChanged(X11Window& window, unsigned int keycode, bool down, unsigned int state);
+	BRect QueryScreenFrame();
+	long RootCardinal(unsigned long property, long fallback);
+
+	_XDisplay* fDisplay;
+	int fScreen;
+	unsigned long fRoot;
+	unsigned long fHelper;
+	_XGC* fGC;
+	_XIM* fInputMethod = nullptr;
+	int fRandrEventBase = -1;
+	bool fSharedMemory;
+	unsigned long fTextCursor = 0;
+	unsigned long fLastTime = 0;
+	uint32 fDropModifiers = 0;
+
+	std::unique_ptr<X11Atoms> fAtoms;
+	std::unique_ptr<X11CallQueue> fQueue;
+	std::unique_ptr<X11Clipboard> fClipboard;
+	std::unique_ptr<XdndTarget> fXdnd;
+	std::unique_ptr<X11ClickCounter> fClicks;
+	// WM_CLASS of every window: the program's file name, and the same capitalised.
+	std::string fInstanceName;
+	std::string fClassName;
+
+	// Held modifier keys by key code, and auto-repeat counts of keys down.
+	std::map<unsigned int, uint32> fHeldModifiers;
+	std::map<unsigned int, int32> fKeysDown;
+
+	std::mutex fWindowsLock;
+	std::map<backend_window, std::shared_ptr<X11Window>> fWindows;
+	std::unordered_map<unsigned long, std::shared_ptr<X11Window>> fByXid;
+	std::atomic<backend_window> fNextWindow{1};
+
+	// Held while a listener is called, so DestroyWindow can promise that it is never called again.
+	std::mutex fListenersLock;
+	std::map<backend_window, BackendListener*> fListeners;
+
+	std::mutex fScreenLock;
+	BRect fScreenFrame;
+
+	std::atomic<bool> fStopping{false};
+	std::thread fThread;
+};
+
+#endif

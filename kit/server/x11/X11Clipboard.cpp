@@ -1,0 +1,161 @@
+#include "X11Clipboard.h"
+
+#include <X11/Xatom.h>
+
+namespace {
+
+// STRING is Latin-1: characters beyond it become '?'.
+std::string Latin1Of(const std::string& utf8)
+{
+	std::string result;
+	for (size_t i = 0; i < utf8.size(); i++) {
+		unsigned char c = static_cast<unsigned char>(utf8[i]);
+		if (c < 0x80) {
+			result += static_cast<char>(c);
+			continue;
+		}
+		int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+		if ((c & 0xe0) == 0xc0 && i + 1 < utf8.size()) {
+			unsigned code = ((c & 0x1f) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3f);
+			result += code <= 0xff ? static_cast<char>(code) : '?';
+		} else {
+			result += '?';
+		}
+		i += extra;
+	}
+	return result;
+}
+
+std::string Utf8OfLatin1(const std::string& latin1)
+{
+	std::string result;
+	for (unsigned char c : latin1) {
+		if (c < 0x80) {
+			result += static_cast<char>(c);
+		} else {
+			result += static_cast<char>(0xc0 | (c >> 6));
+			result += static_cast<char>(0x80 | (c & 0x3f));
+		}
+	}
+	return result;
+}
+
+}
+
+X11Clipboard::X11Clipboard(Display* display, const X11Atoms& atoms, Window owner)
+	:
+	fDisplay(display),
+	fAtoms(atoms),
+	fOwner(owner)
+{
+}
+
+void X11Clipboard::Own(const std::string& text, Time time)
+{
+	fText = text;
+	XSetSelectionOwner(fDisplay, fAtoms.clipboard, fOwner, time);
+	fOwned = XGetSelectionOwner(fDisplay, fAtoms.clipboard) == fOwner;
+}
+
+bool X11Clipboard::HandleRequest(const XSelectionRequestEvent& event)
+{
+	if (event.selection != fAtoms.clipboard)
+		return false;
+	XEvent reply{};
+	reply.xselection.type = SelectionNotify;
+	reply.xselection.display = fDisplay;
+	reply.xselection.requestor = event.requestor;
+	reply.xselection.selection = event.selection;
+	reply.xselection.target = event.target;
+	reply.xselection.time = event.time;
+	reply.xselection.property = fOwned && Answer(event) ? event.property : None;
+	XSendEvent(fDisplay, event.requestor, False, NoEventMask, &reply);
+	XFlush(fDisplay);
+	return true;
+}
+
+bool X11Clipboard::Answer(const XSelectionRequestEvent& event)
+{
+	// Obsolete clients leave the property out and mean the target's name.
+	Atom property = event.property != None ? event.property : event.target;
+	if (event.target == fAtoms.targets) {
+		Atom targets[] = {fAtoms.targets, fAtoms.utf8String, XA_STRING, fAtoms.text};
+		XChangeProperty(fDisplay, event.requestor, property, XA_ATOM, 32, PropModeReplace,
+			reinterpret_cast<unsigned char*>(targets), 4);
+		return true;
+	}
+	std::string data;
+	Atom type = fAtoms.utf8String;
+	if (event.target == XA_STRING) {
+		data = Latin1Of(fText);
+		type = XA_STRING;
+	} else if (event.target == fAtoms.utf8String || event.target == fAtoms.text) {
+		data = fText;
+	} else {
+		return false;
+	}
+	XChangeProperty(fDisplay, event.requestor, property, type, 8, PropModeReplace,
+		reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+	return true;
+}
+
+bool X11Clipboard::HandleClear(const XSelectionClearEvent& event)
+{
+	if (event.selection != fAtoms.clipboard)
+		return false;
+	fOwned = false;
+	return true;
+}
+
+void X11Clipboard::Read(Time time, ReadDone done)
+{
+	Finish(std::nullopt);
+	fReadDone = std::move(done);
+	fReadTarget = fAtoms.utf8String;
+	fReadTime = time;
+	XConvertSelection(fDisplay, fAtoms.clipboard, fReadTarget, fAtoms.kitSelection, fOwner, time);
+	XFlush(fDisplay);
+}
+
+bool X11Clipboard::HandleNotify(const XSelectionEvent& event)
+{
+	if (event.selection != fAtoms.clipboard || event.requestor != fOwner)
+		return false;
+	if (!fReadDone)
+		return true;
+	if (event.property == None) {
+		if (fReadTarget == fAtoms.utf8String) {
+			fReadTarget = XA_STRING;
+			XConvertSelection(fDisplay, fAtoms.clipboard, fReadTarget, fAtoms.kitSelection, fOwner, fReadTime);
+			XFlush(fDisplay);
+		} else {
+			Finish(std::nullopt);
+		}
+		return true;
+	}
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, after = 0;
+	unsigned char* data = nullptr;
+	std::optional<std::string> text;
+	if (XGetWindowProperty(fDisplay, fOwner, event.property, 0, 1 << 22, True, AnyPropertyType, &type, &format,
+			&count, &after, &data) == Success && data != nullptr) {
+		// INCR transfers (very large selections) are not read; they end as an empty clipboard.
+		if (format == 8 && type != fAtoms.incr) {
+			std::string raw(reinterpret_cast<char*>(data), count);
+			text = type == XA_STRING ? Utf8OfLatin1(raw) : raw;
+		}
+		XFree(data);
+	}
+	Finish(text);
+	return true;
+}
+
+void X11Clipboard::Finish(std::optional<std::string> text)
+{
+	if (!fReadDone)
+		return;
+	ReadDone done = std::move(fReadDone);
+	fReadDone = nullptr;
+	done(std::move(text));
+}

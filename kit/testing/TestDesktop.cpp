@@ -1,0 +1,412 @@
+#include "TestDesktop.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include <Application.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <View.h>
+#include <Window.h>
+
+#include "ServerLink.h"
+
+namespace {
+
+const char* const kEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+	"XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "KIT_BACKEND"};
+const bigtime_t kProbeTimeout = 500000;
+const bigtime_t kQuitTimeout = 5000000;
+
+}
+
+
+TestDesktop::TestDesktop()
+	:
+	fBackend(NULL),
+	fApplication(NULL)
+{
+	SetUpEnvironment();
+	fBackend = dynamic_cast<HeadlessBackend*>(ServerLink::Get());
+	if (fBackend == NULL) {
+		std::fprintf(stderr, "the test desktop needs the headless backend (KIT_BACKEND)\n");
+		std::abort();
+	}
+	fBackend->SetModifiers(0);
+	BPoint where;
+	uint32 buttons = 0;
+	if (fBackend->GetPointer(&where, &buttons) == B_OK && buttons != 0)
+		fBackend->ReleaseButtons(buttons);
+	fBackend->MovePointer(B_ORIGIN);
+}
+
+
+TestDesktop::~TestDesktop()
+{
+	QuitEverything();
+	fBackend->SetModifiers(0);
+	RestoreEnvironment();
+	std::error_code ignored;
+	std::filesystem::remove_all(fRoot, ignored);
+}
+
+
+void
+TestDesktop::SetUpEnvironment()
+{
+	for (const char* name : kEnvironment) {
+		if (const char* value = std::getenv(name))
+			fSavedEnvironment.emplace_back(name, value);
+		else
+			fUnsetEnvironment.emplace_back(name);
+	}
+	std::string pattern = (std::filesystem::temp_directory_path() / "kit-desktop-XXXXXX").string();
+	std::vector<char> buffer(pattern.begin(), pattern.end());
+	buffer.push_back('\0');
+	fRoot = mkdtemp(buffer.data());
+	fHome = fRoot + "/home";
+	std::string runtime = fRoot + "/runtime";
+	for (const std::string& folder : {fHome, fHome + "/.config", fHome + "/.local/share",
+			fHome + "/.cache"})
+		std::filesystem::create_directories(folder);
+	mkdir(runtime.c_str(), 0700);
+	setenv("HOME", fHome.c_str(), 1);
+	setenv("XDG_CONFIG_HOME", (fHome + "/.config").c_str(), 1);
+	setenv("XDG_DATA_HOME", (fHome + "/.local/share").c_str(), 1);
+	setenv("XDG_CACHE_HOME", (fHome + "/.cache").c_str(), 1);
+	setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+	setenv("KIT_BACKEND", "headless", 1);
+}
+
+
+void
+TestDesktop::RestoreEnvironment()
+{
+	for (const auto& [name, value] : fSavedEnvironment)
+		setenv(name.c_str(), value.c_str(), 1);
+	for (const std::string& name : fUnsetEnvironment)
+		unsetenv(name.c_str());
+}
+
+
+bool
+TestDesktop::StartApplication(const char* signature, bigtime_t timeout)
+{
+	if (fApplication != NULL)
+		return false;
+	std::promise<BApplication*> started;
+	std::future<BApplication*> made = started.get_future();
+	std::promise<void> ended;
+	fApplicationEnded = ended.get_future();
+	std::string name = signature;
+	fApplicationThread = std::thread(
+		[name, started = std::move(started), ended = std::move(ended)]() mutable {
+			status_t error = B_OK;
+			BApplication* application = new BApplication(name.c_str(), &error);
+			started.set_value(error == B_OK ? application : NULL);
+			if (error == B_OK)
+				application->Run();
+			delete application;
+			ended.set_value();
+		});
+	if (made.wait_for(std::chrono::microseconds(timeout)) != std::future_status::ready)
+		return false;
+	fApplication = made.get();
+	return fApplication != NULL && WaitIdle(timeout);
+}
+
+
+void
+TestDesktop::QuitEverything()
+{
+	if (fApplication != NULL) {
+		std::vector<BWindow*> windows;
+		for (int32 i = 0; BWindow* window = fApplication->WindowAt(i); i++)
+			windows.push_back(window);
+		for (BWindow* window : windows) {
+			if (window->LockWithTimeout(kQuitTimeout) == B_OK)
+				window->Quit();
+		}
+		fApplication->Quit();
+	}
+	if (fApplicationThread.joinable()) {
+		if (fApplicationEnded.wait_for(std::chrono::microseconds(kQuitTimeout))
+				== std::future_status::ready) {
+			fApplicationThread.join();
+		} else {
+			std::fprintf(stderr, "the test application did not quit; left running\n");
+			fApplicationThread.detach();
+		}
+	}
+	fApplication = NULL;
+}
+
+
+// #pragma mark - input
+
+
+void
+TestDesktop::MovePointer(BPoint screenWhere)
+{
+	fBackend->MovePointer(screenWhere);
+}
+
+
+void
+TestDesktop::PressButtons(uint32 buttons)
+{
+	fBackend->PressButtons(buttons);
+}
+
+
+void
+TestDesktop::ReleaseButtons(uint32 buttons)
+{
+	fBackend->ReleaseButtons(buttons);
+}
+
+
+void
+TestDesktop::Click(BPoint screenWhere, uint32 buttons)
+{
+	fBackend->MovePointer(screenWhere);
+	fBackend->Click(buttons);
+}
+
+
+void
+TestDesktop::DoubleClick(BPoint screenWhere, uint32 buttons)
+{
+	fBackend->MovePointer(screenWhere);
+	fBackend->Click(buttons);
+	fBackend->Click(buttons);
+}
+
+
+void
+TestDesktop::Drag(BPoint from, BPoint to, int32 steps)
+{
+	fBackend->MovePointer(from);
+	fBackend->PressButtons(B_PRIMARY_MOUSE_BUTTON);
+	steps = std::max<int32>(steps, 1);
+	for (int32 step = 1; step <= steps; step++) {
+		float part = (float)step / steps;
+		fBackend->MovePointer(BPoint(from.x + (to.x - from.x) * part,
+			from.y + (to.y - from.y) * part));
+	}
+	fBackend->ReleaseButtons(B_PRIMARY_MOUSE_BUTTON);
+}
+
+
+void
+TestDesktop::SetModifiers(uint32 modifiers)
+{
+	fBackend->SetModifiers(modifiers);
+}
+
+
+void
+TestDesktop::PressKey(const char* bytes, int32 key, uint32 modifiers)
+{
+	fBackend->PressKey(bytes, key, modifiers);
+}
+
+
+void
+TestDesktop::TypeText(const char* text, uint32 modifiers)
+{
+	fBackend->TypeText(text, modifiers);
+}
+
+
+status_t
+TestDesktop::DropFiles(const std::vector<std::string>& paths, BPoint screenWhere,
+	uint32 modifiers)
+{
+	return fBackend->DropFiles(paths, screenWhere, modifiers);
+}
+
+
+status_t
+TestDesktop::CloseWindow(BWindow* window)
+{
+	return fBackend->CloseWindow(window->_BackendWindow());
+}
+
+
+// #pragma mark - what the desktop shows
+
+
+std::vector<TestWindowInfo>
+TestDesktop::Windows() const
+{
+	return fBackend->Windows();
+}
+
+
+bool
+TestDesktop::GetWindowInfo(BWindow* window, TestWindowInfo* info) const
+{
+	return fBackend->GetWindowInfo(window->_BackendWindow(), info) == B_OK;
+}
+
+
+bool
+TestDesktop::FindWindow(const char* title, TestWindowInfo* info) const
+{
+	for (const TestWindowInfo& window : fBackend->Windows()) {
+		if (window.title == title) {
+			*info = window;
+			return true;
+		}
+	}
+	return false;
+}
+
+
+status_t
+TestDesktop::SaveScreenshot(const char* path) const
+{
+	return fBackend->ScreenshotPNG(path);
+}
+
+
+status_t
+TestDesktop::SaveWindowShot(BWindow* window, const char* path) const
+{
+	return fBackend->WindowPNG(window->_BackendWindow(), path);
+}
+
+
+rgb_color
+TestDesktop::ScreenPixel(BPoint screenWhere) const
+{
+	int32 width = 0;
+	int32 height = 0;
+	std::vector<uint32> pixels = fBackend->Screenshot(&width, &height);
+	int32 x = (int32)screenWhere.x;
+	int32 y = (int32)screenWhere.y;
+	if (x < 0 || y < 0 || x >= width || y >= height)
+		return make_color(0, 0, 0, 0);
+	return ColorOf(pixels[(size_t)y * width + x]);
+}
+
+
+rgb_color
+TestDesktop::WindowPixel(BWindow* window, BPoint windowWhere) const
+{
+	std::vector<uint32> pixels;
+	int32 width = 0;
+	int32 height = 0;
+	if (fBackend->GetWindowPixels(window->_BackendWindow(), &pixels, &width, &height) != B_OK)
+		return make_color(0, 0, 0, 0);
+	int32 x = (int32)windowWhere.x;
+	int32 y = (int32)windowWhere.y;
+	if (x < 0 || y < 0 || x >= width || y >= height)
+		return make_color(0, 0, 0, 0);
+	return ColorOf(pixels[(size_t)y * width + x]);
+}
+
+
+rgb_color
+TestDesktop::ColorOf(uint32 pixel)
+{
+	uint8 alpha = pixel >> 24;
+	if (alpha == 0)
+		return make_color(0, 0, 0, 0);
+	auto channel = [alpha](uint32 value) {
+		return (uint8)std::min<uint32>(255, (value * 255 + alpha / 2) / alpha);
+	};
+	return make_color(channel((pixel >> 16) & 0xff), channel((pixel >> 8) & 0xff),
+		channel(pixel & 0xff), alpha);
+}
+
+
+BPoint
+TestDesktop::ScreenCenterOf(BWindow* window, const char* viewName)
+{
+	if (!window->Lock())
+		return B_ORIGIN;
+	BPoint center = B_ORIGIN;
+	if (BView* view = window->FindView(viewName)) {
+		BRect frame = view->ConvertToScreen(view->Bounds());
+		center = BPoint((float)(int32)((frame.left + frame.right) / 2),
+			(float)(int32)((frame.top + frame.bottom) / 2));
+	}
+	window->Unlock();
+	return center;
+}
+
+
+// #pragma mark - waiting
+
+
+// A looper is idle when a probe posted to it comes back with nothing queued behind it: the probe
+// waits its turn behind any message the looper holds, so none is overlooked.
+bool
+TestDesktop::AllLoopersIdle()
+{
+	std::vector<BLooper*> loopers;
+	if (fApplication != NULL) {
+		loopers.push_back(fApplication);
+		for (int32 i = 0; BWindow* window = fApplication->WindowAt(i); i++)
+			loopers.push_back(window);
+	}
+	for (BLooper* looper : loopers) {
+		// Holding the lock keeps a quitting window from going away while its messenger is made.
+		status_t locked = looper->LockWithTimeout(kProbeTimeout);
+		if (locked == B_BAD_VALUE)
+			continue;
+		if (locked != B_OK)
+			return false;
+		// A window the test itself holds (built, not yet shown) dispatches nothing.
+		bool heldByTest = looper->CountLocks() > 1;
+		BMessenger messenger(looper);
+		looper->Unlock();
+		if (heldByTest)
+			continue;
+		BMessage probe(_KIT_IDLE_PROBE_);
+		BMessage reply;
+		status_t status = messenger.SendMessage(&probe, &reply, kProbeTimeout, kProbeTimeout);
+		if (status == B_BAD_PORT_ID || status == B_BAD_VALUE)
+			continue;
+		if (status != B_OK)
+			return false;
+		// The application answers as any handler does; its own queue tells the rest.
+		bool idle = reply.what == B_REPLY ? reply.GetBool("idle", false)
+			: looper == fApplication && fApplication->CountQueuedMessages() == 0;
+		if (!idle)
+			return false;
+	}
+	return true;
+}
+
+
+bool
+TestDesktop::WaitIdle(bigtime_t timeout)
+{
+	bigtime_t deadline = system_time() + timeout;
+	int32 calmPasses = 0;
+	while (system_time() < deadline) {
+		calmPasses = AllLoopersIdle() ? calmPasses + 1 : 0;
+		if (calmPasses >= 2)
+			return true;
+		snooze(1000);
+	}
+	return false;
+}
+
+
+bool
+TestDesktop::WaitFor(const std::function<bool()>& condition, bigtime_t timeout)
+{
+	bigtime_t deadline = system_time() + timeout;
+	do {
+		WaitIdle(std::max<bigtime_t>(deadline - system_time(), 0));
+		if (condition())
+			return true;
+		snooze(1000);
+	} while (system_time() < deadline);
+	return condition();
+}

@@ -1,0 +1,117 @@
+#include <cstring>
+#include <string>
+
+#include <Clipboard.h>
+#include <Message.h>
+#include <TextView.h>
+
+#include "kit/interface/support/DesktopFixture.h"
+
+namespace {
+
+std::string
+TextOf(const BMessage& data)
+{
+	const void* bytes = NULL;
+	ssize_t size = 0;
+	if (data.FindData("text/plain", B_MIME_TYPE, &bytes, &size) != B_OK)
+		return "<none>";
+	std::string text(static_cast<const char*>(bytes), size_t(size));
+	if (!text.empty() && text.back() == '\0')
+		text.pop_back();
+	return text;
+}
+
+// The message kit wants B_MIME_TYPE items null-terminated; the kit's readers take either.
+void
+AddText(BMessage* data, const char* text)
+{
+	if (data->AddData("text/plain", B_MIME_TYPE, text, strlen(text)) != B_OK)
+		data->AddData("text/plain", B_MIME_TYPE, text, strlen(text) + 1);
+}
+
+}
+
+
+class ClipboardTest : public DesktopFixture {
+protected:
+	BTextView* ShowTextView(const char* title, float left)
+	{
+		BWindow* window = new BWindow(BRect(left, 100, left + 199, 199), title,
+			B_TITLED_WINDOW, 0);
+		BTextView* view = new BTextView(BRect(0, 0, 199, 99), "text", BRect(2, 2, 197, 97),
+			B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE);
+		window->AddChild(view);
+		view->MakeFocus(true);
+		window->Show();
+		EXPECT_TRUE(desktop->WaitIdle());
+		return view;
+	}
+};
+
+
+TEST_F(ClipboardTest, CopyInOneViewPastesInAnother)
+{
+	BTextView* source = ShowTextView("source", 50);
+	BTextView* target = ShowTextView("target", 400);
+	desktop->Click(BPoint(100, 150));
+	ASSERT_TRUE(desktop->WaitIdle());
+	Locked(source->Window(), [&] {
+		source->SetText("copy \xe2\x82\xac this");
+		source->Select(5, 8);
+	});
+	desktop->PressKey("c", 0, B_COMMAND_KEY);
+	ASSERT_TRUE(desktop->WaitIdle());
+
+	BMessage desktopData;
+	ASSERT_EQ(desktop->Backend()->GetClipboard(&desktopData), B_OK);
+	EXPECT_EQ(TextOf(desktopData), "\xe2\x82\xac") << "the copy reached the desktop";
+
+	desktop->Click(BPoint(450, 150));
+	ASSERT_TRUE(desktop->WaitIdle());
+	Locked(target->Window(), [&] { target->SetText("[]"); target->Select(1, 1); });
+	desktop->PressKey("v", 0, B_COMMAND_KEY);
+	ASSERT_TRUE(desktop->WaitIdle());
+	Locked(target->Window(), [&] { EXPECT_STREQ(target->Text(), "[\xe2\x82\xac]"); });
+}
+
+
+TEST_F(ClipboardTest, TextFromOtherProgramsPastes)
+{
+	BTextView* view = ShowTextView("paste", 50);
+	BMessage outside;
+	AddText(&outside, "from outside");
+	ASSERT_EQ(desktop->Backend()->SetClipboard(outside), B_OK);
+	desktop->Click(BPoint(100, 150));
+	desktop->PressKey("v", 0, B_COMMAND_KEY);
+	ASSERT_TRUE(desktop->WaitIdle());
+	Locked(view->Window(), [&] { EXPECT_STREQ(view->Text(), "from outside"); });
+	ASSERT_TRUE(be_clipboard->Lock());
+	EXPECT_EQ(TextOf(*be_clipboard->Data()), "from outside");
+	be_clipboard->Unlock();
+}
+
+
+TEST(NamedClipboardTest, CommitSharesAndRevertDrops)
+{
+	BClipboard first("shared-test");
+	BClipboard second("shared-test");
+	EXPECT_EQ(first.Data(), nullptr) << "data only while locked";
+	ASSERT_TRUE(first.Lock());
+	const uint32 before = first.SystemCount();
+	first.Clear();
+	AddText(first.Data(), "one");
+	EXPECT_EQ(first.Commit(), B_OK);
+	EXPECT_EQ(first.SystemCount(), before + 1);
+	first.Data()->MakeEmpty();
+	AddText(first.Data(), "two");
+	EXPECT_EQ(first.Revert(), B_OK);
+	EXPECT_EQ(TextOf(*first.Data()), "one") << "changes after the commit are dropped";
+	first.Unlock();
+
+	ASSERT_TRUE(second.Lock());
+	EXPECT_EQ(TextOf(*second.Data()), "one");
+	EXPECT_EQ(second.LocalCount(), second.SystemCount());
+	second.Unlock();
+	EXPECT_EQ(second.Commit(), B_NOT_ALLOWED) << "commit needs the lock";
+}
