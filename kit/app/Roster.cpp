@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -12,7 +13,9 @@
 #include <Message.h>
 
 #include "AppRegistry.h"
+#include "DesktopLauncher.h"
 #include "LaunchHandover.h"
+#include "RecentlyUsed.h"
 #include "RosterSocket.h"
 
 extern char** environ;
@@ -131,16 +134,16 @@ team_id BRoster::TeamFor(const char* signature) const
 	return team;
 }
 
-status_t BRoster::Launch(const char* signature, BMessage* initialMessage, team_id* team) const
+status_t BRoster::Launch(const char* mimeType, BMessage* initialMessage, team_id* team) const
 {
-	if (signature == NULL || signature[0] == '\0')
+	if (mimeType == NULL || mimeType[0] == '\0')
 		return B_BAD_VALUE;
 	std::string executable;
 	uint32 flags = B_SINGLE_LAUNCH;
-	const bool registered = AppRegistry::Find(signature, &executable, &flags) == B_OK;
+	const bool registered = AppRegistry::Find(mimeType, &executable, &flags) == B_OK;
 	if (!registered || !IsMultipleLaunch(flags)) {
 		team_id running = -1;
-		int fd = RosterSocket::Connect(signature, &running);
+		int fd = RosterSocket::Connect(mimeType, &running);
 		if (fd >= 0) {
 			if (team != NULL)
 				*team = running;
@@ -149,36 +152,59 @@ status_t BRoster::Launch(const char* signature, BMessage* initialMessage, team_i
 		}
 	}
 	if (!registered)
-		return B_LAUNCH_FAILED_APP_NOT_FOUND;
+		return DesktopLauncher::LaunchMessage(mimeType, initialMessage, team);
 	return StartProcess(executable, {}, initialMessage, team);
 }
 
-status_t BRoster::Launch(const char* signature, int argc, const char* const* args,
+status_t BRoster::Launch(const char* mimeType, int argc, const char* const* args,
 	team_id* team) const
 {
-	if (signature == NULL || signature[0] == '\0' || argc < 0 || (argc > 0 && args == NULL))
+	if (mimeType == NULL || mimeType[0] == '\0' || argc < 0 || (argc > 0 && args == NULL))
 		return B_BAD_VALUE;
 	std::vector<std::string> arguments(args, args + argc);
 	std::string executable;
 	uint32 flags = B_SINGLE_LAUNCH;
-	const bool registered = AppRegistry::Find(signature, &executable, &flags) == B_OK;
+	const bool registered = AppRegistry::Find(mimeType, &executable, &flags) == B_OK;
 	if (!registered || !IsMultipleLaunch(flags)) {
 		team_id running = -1;
-		int fd = RosterSocket::Connect(signature, &running);
+		int fd = RosterSocket::Connect(mimeType, &running);
 		if (fd >= 0) {
 			if (team != NULL)
 				*team = running;
 			BMessage message(B_ARGV_RECEIVED);
 			message.AddInt32("argc", argc + 1);
-			message.AddString("argv", registered ? executable.c_str() : signature);
+			message.AddString("argv", registered ? executable.c_str() : mimeType);
 			for (const std::string& argument : arguments)
 				message.AddString("argv", argument.c_str());
 			return Deliver(fd, message);
 		}
 	}
 	if (!registered)
-		return B_LAUNCH_FAILED_APP_NOT_FOUND;
+		return DesktopLauncher::LaunchArguments(mimeType, arguments, team);
 	return StartProcess(executable, arguments, NULL, team);
+}
+
+status_t BRoster::Launch(const entry_ref* ref, const BMessage* initialMessage,
+	team_id* team) const
+{
+	if (ref == NULL || !ref->IsValid())
+		return B_BAD_VALUE;
+	struct stat info;
+	if (stat(ref->Path(), &info) != 0)
+		return B_ENTRY_NOT_FOUND;
+	return DesktopLauncher::LaunchDocument(ref->Path(), initialMessage, team);
+}
+
+void BRoster::AddToRecentDocuments(const entry_ref* document, const char* appSignature) const
+{
+	if (document != NULL)
+		RecentlyUsed::Add(*document, appSignature);
+}
+
+void BRoster::AddToRecentFolders(const entry_ref* folder, const char* appSignature) const
+{
+	if (folder != NULL)
+		RecentlyUsed::Add(*folder, appSignature);
 }
 
 status_t BRoster::FindApp(const char* signature, entry_ref* executable) const

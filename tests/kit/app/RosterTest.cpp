@@ -161,7 +161,7 @@ TEST_F(RosterTest, LaunchFailuresHaveTheirOwnCodes)
 		status_t expected;
 	};
 	const Case cases[] = {
-		{"application/x-vnd.kit-test.unknown", B_LAUNCH_FAILED_APP_NOT_FOUND},
+		{"application/x-vnd.kit-test.unknown", B_LAUNCH_FAILED_NO_PREFERRED_APP},
 		{"application/x-vnd.kit-test.broken", B_LAUNCH_FAILED_EXECUTABLE},
 		{"", B_BAD_VALUE},
 	};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -95,7 +96,10 @@ std::string TestProgram(const char* name)
 	return (self.parent_path().parent_path() / "tests" / "app" / name).string();
 }
 
-pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments)
+namespace {
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
+	const posix_spawn_file_actions_t* actions)
 {
 	std::vector<std::string> strings = {program};
 	strings.insert(strings.end(), arguments.begin(), arguments.end());
@@ -111,10 +115,17 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
 	posix_spawnattr_setsigmask(&attributes, &none);
 	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
 	pid_t child = -1;
-	const int error = posix_spawn(&child, program.c_str(), NULL, &attributes, argv.data(),
+	const int error = posix_spawn(&child, program.c_str(), actions, &attributes, argv.data(),
 		environ);
 	posix_spawnattr_destroy(&attributes);
 	return error == 0 ? child : -1;
+}
+
+} // namespace
+
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+	return Spawn(program, arguments, NULL);
 }
 
 int WaitForExit(pid_t child, bigtime_t timeout)
@@ -128,6 +139,26 @@ int WaitForExit(pid_t child, bigtime_t timeout)
 		return -1;
 	}
 	return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+	std::string* output, bigtime_t timeout)
+{
+	char pattern[] = "/tmp/kit-app-test-output-XXXXXX";
+	const int file = mkstemp(pattern);
+	if (file < 0)
+		return -1;
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, file, STDOUT_FILENO);
+	const pid_t child = Spawn(program, arguments, &actions);
+	posix_spawn_file_actions_destroy(&actions);
+	close(file);
+	const int status = child > 0 ? WaitForExit(child, timeout) : -1;
+	std::ifstream written(pattern);
+	output->assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+	unlink(pattern);
+	return status;
 }
 
 std::vector<std::string> ReadLines(const std::string& path)

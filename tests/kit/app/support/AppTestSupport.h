@@ -57,6 +57,10 @@ std::string TestProgram(const char* name);
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments);
 // The exit status, or -1 when it did not end in time (it is then killed).
 int WaitForExit(pid_t child, bigtime_t timeout);
+// Runs program with arguments (no shell) until it ends; output gets what it wrote on standard
+// output. The exit status as WaitForExit gives it.
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+	std::string* output, bigtime_t timeout);
 
 // The lines of a file; empty when it is missing.
 std::vector<std::string> ReadLines(const std::string& path);

@@ -1,0 +1,78 @@
+#include "TrackerApp.h"
+
+#include <cstring>
+#include <unistd.h>
+
+#include <Message.h>
+#include <Roster.h>
+
+#include "AddOnHost.h"
+#include "DesktopOpener.h"
+#include "FileSearch.h"
+
+namespace {
+
+const char* const kSignature = "application/x-vnd.Be-TRAK";
+
+} // namespace
+
+TrackerApp::TrackerApp()
+	:
+	BApplication(kSignature),
+	fStartedWithWork(false),
+	fFailed(false)
+{
+}
+
+void TrackerApp::ArgvReceived(int32 argc, char** argv)
+{
+	if (IsLaunching())
+		fStartedWithWork = true;
+	if (argc >= 2 && strcmp(argv[1], "--add-on") == 0) {
+		if (AddOnHost::Run(argc - 2, argv + 2) != B_OK)
+			fFailed = true;
+		return;
+	}
+	for (int32 i = 1; i < argc; i++)
+		Open(argv[i]);
+}
+
+void TrackerApp::RefsReceived(BMessage* message)
+{
+	if (IsLaunching())
+		fStartedWithWork = true;
+	entry_ref ref;
+	for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++)
+		Open(ref.Path());
+}
+
+void TrackerApp::MessageReceived(BMessage* message)
+{
+	if (message->what == kFindMessage) {
+		if (IsLaunching())
+			fStartedWithWork = true;
+		if (FileSearch::Open() != B_OK)
+			fFailed = true;
+		return;
+	}
+	BApplication::MessageReceived(message);
+}
+
+// Started for work, it ends when the work is done; started for nothing, it stays to serve
+// messages by signature unless another one already does.
+void TrackerApp::ReadyToRun()
+{
+	if (fStartedWithWork || !ServesTheSignature())
+		PostMessage(B_QUIT_REQUESTED);
+}
+
+void TrackerApp::Open(const char* path)
+{
+	if (DesktopOpener::Open(path) != B_OK)
+		fFailed = true;
+}
+
+bool TrackerApp::ServesTheSignature() const
+{
+	return be_roster->TeamFor(kSignature) == getpid();
+}

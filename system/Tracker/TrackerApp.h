@@ -1,0 +1,30 @@
+// The application's hooks run on the main thread with the application locked.
+#ifndef SYSTEM_TRACKER_TRACKER_APP_H
+#define SYSTEM_TRACKER_TRACKER_APP_H
+
+#include <Application.h>
+
+// What the file manager's find command sends.
+const uint32 kFindMessage = 'Tfnd';
+
+class TrackerApp : public BApplication {
+public:
+	TrackerApp();
+
+	void ArgvReceived(int32 argc, char** argv) override;
+	void RefsReceived(BMessage* message) override;
+	void MessageReceived(BMessage* message) override;
+	void ReadyToRun() override;
+
+	// 0 when everything asked of it was done, else 1.
+	int ExitStatus() const { return fFailed ? 1 : 0; }
+
+private:
+	void Open(const char* path);
+	bool ServesTheSignature() const;
+
+	bool fStartedWithWork;
+	bool fFailed;
+};
+
+#endif
