@@ -56,6 +56,13 @@ enum alignment {
 	B_ALIGN_CENTER
 };
 
+// How wide the buttons of an alert, or the tabs of a tab view, are made.
+enum button_width {
+	B_WIDTH_AS_USUAL,
+	B_WIDTH_FROM_WIDEST,
+	B_WIDTH_FROM_LABEL
+};
+
 enum orientation {
 	B_HORIZONTAL,
 	B_VERTICAL

@@ -1,0 +1,563 @@
+#include "MenuTracker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <PopUpMenu.h>
+#include <Window.h>
+
+#include "MenuPrivate.h"
+#include "MenuWindow.h"
+#include "ServerLink.h"
+
+using namespace menu_private;
+
+namespace {
+
+// How often the pointer is looked at while no event arrives: hovering needs no click.
+constexpr std::chrono::milliseconds kPollInterval(10);
+
+}
+
+std::mutex MenuTracker::sLock;
+std::condition_variable MenuTracker::sChanged;
+MenuTracker* MenuTracker::sCurrent = NULL;
+int32 MenuTracker::sNextSession = 1;
+
+
+MenuTracker::MenuTracker()
+	:
+	fBackend(ServerLink::Get()),
+	fSession(0),
+	fFromBar(false),
+	fRoot(NULL),
+	fOwnerWindow(0),
+	fReactivateOwner(false),
+	fPopUp(NULL),
+	fInitialSpot(-1),
+	fAsync(false),
+	fButtonHeld(false),
+	fSticky(false),
+	fCloseOnRelease(false),
+	fDone(false),
+	fChosen(NULL)
+{
+	uint32 buttons = 0;
+	fBackend->GetPointer(&fLastPointer, &buttons);
+	fButtonHeld = buttons != 0;
+}
+
+
+status_t
+MenuTracker::StartFromBar(BMenuBar* bar, int32 index, bool buttonHeld)
+{
+	BWindow* window = bar->Window();
+	if (window == NULL || index < 0 || index >= bar->CountItems())
+		return B_BAD_VALUE;
+	MenuTracker* tracker = new MenuTracker();
+	tracker->fFromBar = true;
+	tracker->fRoot = bar;
+	tracker->fBar = BMessenger(bar, window);
+	tracker->fOwnerWindow = window->_BackendWindow();
+	tracker->fReactivateOwner = window->IsActive();
+	tracker->fButtonHeld = buttonHeld;
+	tracker->fSticky = !buttonHeld;
+	tracker->fInitialSpot = index;
+
+	Level level{bar, NULL, tracker->fBar, bar->ConvertToScreen(bar->Bounds()), {}, -1, true};
+	for (int32 i = 0; i < bar->CountItems(); i++) {
+		BMenuItem* item = bar->ItemAt(i);
+		level.spots.push_back(Spot{bar->ConvertToScreen(item->Frame()), item, item->Submenu(),
+			item->IsSelectable() && item->IsEnabled()});
+	}
+	tracker->fLevels.push_back(level);
+	return Launch(tracker);
+}
+
+
+BMenuItem*
+MenuTracker::Pop(BPopUpMenu* menu, BPoint where, bool openAnyway, bool async)
+{
+	MenuTracker* tracker = new MenuTracker();
+	tracker->fRoot = menu;
+	tracker->fPopUp = menu;
+	tracker->fPopUpWhere = where;
+	tracker->fAsync = async;
+	tracker->fSticky = !tracker->fButtonHeld;
+	tracker->fCloseOnRelease = !openAnyway;
+	std::future<BMenuItem*> result = tracker->fResult.get_future();
+	if (Launch(tracker) != B_OK || async)
+		return NULL;
+	return result.get();
+}
+
+
+status_t
+MenuTracker::Launch(MenuTracker* tracker)
+{
+	{
+		std::lock_guard<std::mutex> lock(sLock);
+		if (sCurrent != NULL) {
+			delete tracker;
+			return B_BUSY;
+		}
+		sCurrent = tracker;
+		tracker->fSession = sNextSession++;
+	}
+	std::thread(&MenuTracker::Run, tracker).detach();
+	return B_OK;
+}
+
+
+bool
+MenuTracker::IsTracking()
+{
+	std::lock_guard<std::mutex> lock(sLock);
+	return sCurrent != NULL;
+}
+
+
+void
+MenuTracker::Push(const Event& event)
+{
+	std::lock_guard<std::mutex> lock(sLock);
+	if (sCurrent == NULL)
+		return;
+	sCurrent->fEvents.push_back(event);
+	sChanged.notify_all();
+}
+
+
+void
+MenuTracker::PostMouse(bool down, BPoint screenWhere)
+{
+	Push(Event{down ? Event::kDown : Event::kUp, screenWhere, 0});
+}
+
+
+void
+MenuTracker::PostKey(uint8 key)
+{
+	Push(Event{Event::kKey, BPoint(), key});
+}
+
+
+void
+MenuTracker::PostFocusLost(int32 session)
+{
+	std::lock_guard<std::mutex> lock(sLock);
+	if (sCurrent == NULL || sCurrent->fSession != session)
+		return;
+	sCurrent->fEvents.push_back(Event{Event::kFocusLost, BPoint(), 0});
+	sChanged.notify_all();
+}
+
+
+void
+MenuTracker::Stop(const BMenu* root)
+{
+	std::unique_lock<std::mutex> lock(sLock);
+	MenuTracker* tracker = sCurrent;
+	if (tracker == NULL || tracker->fRoot != root)
+		return;
+	tracker->fEvents.push_back(Event{Event::kStop, BPoint(), 0});
+	sChanged.notify_all();
+	sChanged.wait(lock, [tracker] { return sCurrent != tracker; });
+}
+
+
+// #pragma mark - the tracking thread
+
+
+void
+MenuTracker::Run()
+{
+	if (fFromBar)
+		OpenSubmenu(0, fInitialSpot);
+	else
+		OpenMenu(fPopUp, BRect(fPopUpWhere, fPopUpWhere), true);
+	while (!fDone) {
+		Event event;
+		if (NextEvent(&event))
+			Handle(event);
+		else
+			Poll();
+	}
+	Finish();
+	{
+		std::lock_guard<std::mutex> lock(sLock);
+		sCurrent = NULL;
+		sChanged.notify_all();
+	}
+	delete this;
+}
+
+
+bool
+MenuTracker::NextEvent(Event* event)
+{
+	std::unique_lock<std::mutex> lock(sLock);
+	if (!sChanged.wait_for(lock, kPollInterval, [this] { return !fEvents.empty(); }))
+		return false;
+	*event = fEvents.front();
+	fEvents.pop_front();
+	return true;
+}
+
+
+void
+MenuTracker::Handle(const Event& event)
+{
+	switch (event.kind) {
+		case Event::kDown:
+			Press(event.where);
+			break;
+		case Event::kUp:
+			Release(event.where);
+			break;
+		case Event::kKey:
+			Key(event.key);
+			break;
+		case Event::kFocusLost:
+			FocusLost();
+			break;
+		case Event::kStop:
+			fChosen = NULL;
+			fDone = true;
+			break;
+	}
+}
+
+
+void
+MenuTracker::Poll()
+{
+	BPoint where;
+	uint32 buttons = 0;
+	if (fBackend->GetPointer(&where, &buttons) != B_OK || where == fLastPointer)
+		return;
+	Hover(where);
+}
+
+
+// #pragma mark - input
+
+
+void
+MenuTracker::Hover(BPoint where)
+{
+	fLastPointer = where;
+	Hit hit = HitTest(where);
+	int32 deepest = (int32)fLevels.size() - 1;
+	if (hit.level < 0) {
+		// Off every menu: only the innermost highlight goes, the path to it stays.
+		if (deepest >= FirstMenuLevel())
+			Select(deepest, -1);
+		return;
+	}
+	Level& level = fLevels[hit.level];
+	if (hit.spot < 0 || !level.spots[hit.spot].selectable) {
+		if (fFromBar && hit.level == 0)
+			return;
+		CloseAbove(hit.level);
+		Select(hit.level, -1);
+		return;
+	}
+	if (level.selected == hit.spot) {
+		CloseAbove(hit.level + 1);
+		return;
+	}
+	CloseAbove(hit.level);
+	Select(hit.level, hit.spot);
+	if (level.spots[hit.spot].submenu != NULL)
+		OpenSubmenu(hit.level, hit.spot);
+}
+
+
+void
+MenuTracker::Press(BPoint where)
+{
+	fButtonHeld = true;
+	Hit hit = HitTest(where);
+	if (hit.level < 0) {
+		fDone = true;
+		return;
+	}
+	if (fFromBar && hit.level == 0 && hit.spot >= 0 && hit.spot == fLevels[0].selected) {
+		// A click on the open menu's title closes it.
+		fDone = true;
+		return;
+	}
+	Hover(where);
+}
+
+
+void
+MenuTracker::Release(BPoint where)
+{
+	fButtonHeld = false;
+	Hover(where);
+	Hit hit = HitTest(where);
+	if (hit.level >= 0 && hit.spot >= 0 && IsChoosable(fLevels[hit.level].spots[hit.spot])) {
+		Choose(hit.level, hit.spot);
+		return;
+	}
+	if (fSticky)
+		return;
+	// The release that ends the opening press: over a menu the menus stay open for clicking.
+	if (hit.level < 0 || (fCloseOnRelease && !fFromBar)) {
+		fDone = true;
+		return;
+	}
+	fSticky = true;
+}
+
+
+void
+MenuTracker::Key(uint8 key)
+{
+	int32 deepest = (int32)fLevels.size() - 1;
+	Level& level = fLevels[deepest];
+	switch (key) {
+		case B_ESCAPE:
+			if (deepest > FirstMenuLevel())
+				CloseAbove(deepest - 1);
+			else
+				fDone = true;
+			break;
+		case B_UP_ARROW:
+			MoveSelection(-1);
+			break;
+		case B_DOWN_ARROW:
+			MoveSelection(1);
+			break;
+		case B_RIGHT_ARROW:
+			if (level.selected >= 0 && level.spots[level.selected].submenu != NULL) {
+				OpenSubmenu(deepest, level.selected);
+				MoveSelection(1);
+			} else if (fFromBar)
+				SwitchBarItem(1);
+			break;
+		case B_LEFT_ARROW:
+			if (deepest > FirstMenuLevel())
+				CloseAbove(deepest - 1);
+			else if (fFromBar)
+				SwitchBarItem(-1);
+			break;
+		case B_ENTER:
+		case B_SPACE:
+			if (level.selected < 0)
+				break;
+			if (level.spots[level.selected].submenu != NULL) {
+				OpenSubmenu(deepest, level.selected);
+				MoveSelection(1);
+			} else if (IsChoosable(level.spots[level.selected]))
+				Choose(deepest, level.selected);
+			break;
+		default:
+			break;
+	}
+}
+
+
+// A click elsewhere took the focus from the menu window; a click on the menu bar itself goes on
+// to the bar, which switches or closes its menus.
+void
+MenuTracker::FocusLost()
+{
+	BPoint where;
+	uint32 buttons = 0;
+	fBackend->GetPointer(&where, &buttons);
+	if (HitTest(where).level >= 0)
+		return;
+	fDone = true;
+}
+
+
+// #pragma mark - menus
+
+
+MenuTracker::Hit
+MenuTracker::HitTest(BPoint where) const
+{
+	for (int32 index = (int32)fLevels.size() - 1; index >= 0; index--) {
+		const Level& level = fLevels[index];
+		if (!level.frame.Contains(where))
+			continue;
+		for (int32 spot = 0; spot < (int32)level.spots.size(); spot++) {
+			if (level.spots[spot].frame.Contains(where))
+				return Hit{index, spot};
+		}
+		return Hit{index, -1};
+	}
+	return Hit{-1, -1};
+}
+
+
+bool
+MenuTracker::IsChoosable(const Spot& spot) const
+{
+	return spot.selectable && spot.submenu == NULL;
+}
+
+
+int32
+MenuTracker::FirstMenuLevel() const
+{
+	return fFromBar ? 1 : 0;
+}
+
+
+void
+MenuTracker::Select(int32 level, int32 spot)
+{
+	Level& target = fLevels[level];
+	if (target.selected == spot)
+		return;
+	target.selected = spot;
+	BMessage message(kMsgSelectItem);
+	message.AddInt32("index", spot);
+	target.view.SendMessage(&message);
+}
+
+
+void
+MenuTracker::MoveSelection(int32 step)
+{
+	int32 deepest = (int32)fLevels.size() - 1;
+	if (deepest < FirstMenuLevel())
+		return;
+	Level& level = fLevels[deepest];
+	int32 count = (int32)level.spots.size();
+	int32 index = level.selected;
+	for (int32 tries = 0; tries < count; tries++) {
+		index = index < 0 && step < 0 ? count - 1 : (index + step + count) % count;
+		if (level.spots[index].selectable) {
+			Select(deepest, index);
+			return;
+		}
+	}
+}
+
+
+void
+MenuTracker::SwitchBarItem(int32 step)
+{
+	Level& bar = fLevels[0];
+	int32 count = (int32)bar.spots.size();
+	int32 index = bar.selected;
+	for (int32 tries = 0; tries < count; tries++) {
+		index = (index + step + count) % count;
+		if (bar.spots[index].selectable && bar.spots[index].submenu != NULL) {
+			CloseAbove(0);
+			Select(0, index);
+			OpenSubmenu(0, index);
+			return;
+		}
+	}
+}
+
+
+void
+MenuTracker::OpenSubmenu(int32 level, int32 spot)
+{
+	Select(level, spot);
+	const Spot& owner = fLevels[level].spots[spot];
+	if (owner.submenu == NULL || !owner.selectable)
+		return;
+	OpenMenu(owner.submenu, owner.frame, fLevels[level].row);
+}
+
+
+// The menu opens below its anchor (a bar's item, a pop-up point) or right of it (an item of a
+// column), moved or flipped so that it stays on the screen.
+void
+MenuTracker::OpenMenu(BMenu* menu, BRect anchor, bool below)
+{
+	bool first = (int32)fLevels.size() == FirstMenuLevel();
+	MenuWindow* window = new MenuWindow(menu, fSession, !first);
+	window->AddChild(menu);
+	BRect bounds = menu->Bounds();
+	BRect screen = fBackend->ScreenFrame();
+	BPoint where = below ? BPoint(anchor.left, anchor.bottom + 1)
+		: BPoint(anchor.right + 1, anchor.top - 1);
+	if (where.x + bounds.Width() > screen.right)
+		where.x = below ? screen.right - bounds.Width() : anchor.left - bounds.Width() - 1;
+	if (where.y + bounds.Height() > screen.bottom)
+		where.y = below && anchor.top - bounds.Height() - 1 >= screen.top
+			? anchor.top - bounds.Height() - 1 : screen.bottom - bounds.Height();
+	where.x = std::max(where.x, screen.left);
+	where.y = std::max(where.y, screen.top);
+	window->MoveTo(where);
+	window->ResizeTo(bounds.Width(), bounds.Height());
+
+	Level level{menu, window, BMessenger(menu, window), bounds.OffsetToCopy(where), {}, -1,
+		menu->Layout() == B_ITEMS_IN_ROW};
+	for (int32 i = 0; i < menu->CountItems(); i++) {
+		BMenuItem* item = menu->ItemAt(i);
+		level.spots.push_back(Spot{item->Frame().OffsetByCopy(where), item, item->Submenu(),
+			item->IsSelectable() && item->IsEnabled()});
+	}
+	fLevels.push_back(level);
+	if (first)
+		menu->MakeFocus(true);
+	window->Show();
+	if (first && window->Lock()) {
+		window->Activate();
+		window->Unlock();
+	}
+}
+
+
+void
+MenuTracker::CloseAbove(int32 level)
+{
+	while ((int32)fLevels.size() - 1 > level) {
+		MenuWindow* window = fLevels.back().window;
+		fLevels.pop_back();
+		if (window->Lock())
+			window->Quit();
+	}
+	if (level >= 0 && level < (int32)fLevels.size()) {
+		Level& parent = fLevels[level];
+		if (parent.selected >= 0 && parent.spots[parent.selected].submenu != NULL
+			&& (!fFromBar || level > 0))
+			Select(level, -1);
+	}
+}
+
+
+void
+MenuTracker::Choose(int32 level, int32 spot)
+{
+	fChosen = fLevels[level].spots[spot].item;
+	fDone = true;
+}
+
+
+// Closes every menu window, so that the menus are back with their owners, then hands over the
+// choice: to the menu bar, to the waiting caller, or, asynchronously, straight to the item.
+void
+MenuTracker::Finish()
+{
+	CloseAbove(FirstMenuLevel() - 1);
+	if (fFromBar) {
+		Select(0, -1);
+		if (fChosen != NULL) {
+			BMessage chosen(kMsgItemChosen);
+			chosen.AddPointer("item", fChosen);
+			fBar.SendMessage(&chosen);
+		}
+	} else if (fAsync) {
+		if (fChosen != NULL)
+			fPopUp->_ChooseItem(fChosen);
+	} else
+		fResult.set_value(fChosen);
+	if (fReactivateOwner)
+		fBackend->Activate(fOwnerWindow);
+}
