@@ -1,0 +1,326 @@
+// Starts a program and reports when its first frame is on the X server: the first moment one of
+// its mapped top-level windows holds more than one colour, which no window background alone gives.
+// The same rule holds for every program measured, whatever toolkit it uses. A damage object on the
+// root window sees any drawing on the screen, so drawing done before the probe has found the
+// program's window is not missed. Windows are told apart by the process that owns their X client.
+//
+//   bench_first_frame [--input FILE] [--settle MS] [--timeout MS] -- PROGRAM [ARG...]
+//
+// Prints one line: milliseconds from the start to the first window created, to the first window
+// mapped and to the first frame, and the program's peak and current resident size after settling.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Options {
+	std::string input = "/dev/null";
+	int settleMs = 300;
+	int timeoutMs = 10000;
+	std::vector<char*> command;
+};
+
+struct Timeline {
+	double created = -1;
+	double mapped = -1;
+	double frame = -1;
+};
+
+struct Probe {
+	Display* display = nullptr;
+	Window root = None;
+	int damageEvent = 0;
+	pid_t child = -1;
+	timespec start{};
+	std::vector<Window> windows;
+	Timeline timeline;
+};
+
+int
+IgnoreErrors(Display*, XErrorEvent*)
+{
+	// The program's windows come and go under the probe; a window gone between two requests is
+	// not a fault of the measurement.
+	return 0;
+}
+
+double
+MillisecondsSince(const timespec& start)
+{
+	timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return (now.tv_sec - start.tv_sec) * 1e3 + (now.tv_nsec - start.tv_nsec) / 1e6;
+}
+
+bool
+ParseOptions(int argc, char** argv, Options& options)
+{
+	int at = 1;
+	for (; at < argc && std::strcmp(argv[at], "--") != 0; at++) {
+		if (at + 1 >= argc)
+			return false;
+		if (std::strcmp(argv[at], "--input") == 0)
+			options.input = argv[++at];
+		else if (std::strcmp(argv[at], "--settle") == 0)
+			options.settleMs = std::atoi(argv[++at]);
+		else if (std::strcmp(argv[at], "--timeout") == 0)
+			options.timeoutMs = std::atoi(argv[++at]);
+		else
+			return false;
+	}
+	for (at++; at < argc; at++)
+		options.command.push_back(argv[at]);
+	options.command.push_back(nullptr);
+	return options.command.size() > 1;
+}
+
+pid_t
+OwnerOf(Display* display, Window window)
+{
+	XResClientIdSpec query{window, XRES_CLIENT_ID_PID_MASK};
+	long count = 0;
+	XResClientIdValue* values = nullptr;
+	if (XResQueryClientIds(display, 1, &query, &count, &values) != Success)
+		return -1;
+	pid_t owner = -1;
+	for (long i = 0; i < count && owner < 0; i++)
+		owner = XResGetClientPid(&values[i]);
+	XResClientIdsDestroy(count, values);
+	return owner;
+}
+
+bool
+IsShown(Display* display, Window window, XWindowAttributes& attributes)
+{
+	return XGetWindowAttributes(display, window, &attributes) != 0
+		&& attributes.map_state == IsViewable;
+}
+
+bool
+HoldsMoreThanOneColour(XImage* image)
+{
+	const unsigned long first = XGetPixel(image, 0, 0);
+	for (int y = 0; y < image->height; y++) {
+		for (int x = 0; x < image->width; x++) {
+			if (XGetPixel(image, x, y) != first)
+				return true;
+		}
+	}
+	return false;
+}
+
+bool
+ShowsDrawing(Display* display, Window window)
+{
+	XWindowAttributes attributes;
+	if (!IsShown(display, window, attributes))
+		return false;
+	XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
+		AllPlanes, ZPixmap);
+	if (image == nullptr)
+		return false;
+	const bool drawn = HoldsMoreThanOneColour(image);
+	XDestroyImage(image);
+	return drawn;
+}
+
+void
+CheckForFrame(Probe& probe, double at)
+{
+	for (Window window : probe.windows) {
+		if (ShowsDrawing(probe.display, window)) {
+			probe.timeline.frame = at;
+			return;
+		}
+	}
+}
+
+void
+NoteMapped(Probe& probe, double at)
+{
+	if (probe.timeline.mapped < 0)
+		probe.timeline.mapped = at;
+	CheckForFrame(probe, at);
+}
+
+void
+AdoptIfOurs(Probe& probe, Window window, double at)
+{
+	if (OwnerOf(probe.display, window) != probe.child)
+		return;
+	probe.windows.push_back(window);
+	// After a window manager reparents the window, its map shows only on the window itself.
+	XSelectInput(probe.display, window, StructureNotifyMask);
+	if (probe.timeline.created < 0)
+		probe.timeline.created = at;
+	XWindowAttributes attributes;
+	if (IsShown(probe.display, window, attributes))
+		NoteMapped(probe, at);
+}
+
+bool
+IsOurs(const Probe& probe, Window window)
+{
+	return std::find(probe.windows.begin(), probe.windows.end(), window) != probe.windows.end();
+}
+
+void
+Handle(Probe& probe, XEvent& event, double at)
+{
+	if (event.type == probe.damageEvent + XDamageNotify) {
+		XDamageSubtract(probe.display, reinterpret_cast<XDamageNotifyEvent&>(event).damage,
+			None, None);
+		CheckForFrame(probe, at);
+	} else if (event.type == CreateNotify && event.xcreatewindow.parent == probe.root) {
+		AdoptIfOurs(probe, event.xcreatewindow.window, at);
+	} else if (event.type == MapNotify && IsOurs(probe, event.xmap.window)) {
+		NoteMapped(probe, at);
+	} else if (event.type == DestroyNotify) {
+		std::erase(probe.windows, event.xdestroywindow.window);
+	}
+}
+
+bool
+StartProgram(Probe& probe, const Options& options)
+{
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, 0, options.input.c_str(), O_RDONLY, 0);
+	posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+	clock_gettime(CLOCK_MONOTONIC, &probe.start);
+	const int failed = posix_spawnp(&probe.child, options.command[0], &actions, nullptr,
+		options.command.data(), environ);
+	posix_spawn_file_actions_destroy(&actions);
+	return failed == 0;
+}
+
+bool
+ChildRuns(pid_t child)
+{
+	return waitpid(child, nullptr, WNOHANG) == 0;
+}
+
+void
+WaitForFrame(Probe& probe, const Options& options)
+{
+	const int fd = ConnectionNumber(probe.display);
+	while (probe.timeline.frame < 0) {
+		while (XPending(probe.display) > 0 && probe.timeline.frame < 0) {
+			XEvent event;
+			XNextEvent(probe.display, &event);
+			Handle(probe, event, MillisecondsSince(probe.start));
+		}
+		const int left = options.timeoutMs - int(MillisecondsSince(probe.start));
+		if (probe.timeline.frame >= 0 || left <= 0 || !ChildRuns(probe.child))
+			return;
+		pollfd ready{fd, POLLIN, 0};
+		poll(&ready, 1, std::min(left, 50));
+	}
+}
+
+long
+StatusField(pid_t pid, const char* field)
+{
+	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+	std::string line;
+	const size_t length = std::strlen(field);
+	while (std::getline(status, line)) {
+		if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+			return std::atol(line.c_str() + length + 1);
+	}
+	return -1;
+}
+
+void
+StopProgram(pid_t child)
+{
+	kill(child, SIGTERM);
+	for (int tries = 0; tries < 200; tries++) {
+		if (waitpid(child, nullptr, WNOHANG) == child)
+			return;
+		usleep(10000);
+	}
+	kill(child, SIGKILL);
+	waitpid(child, nullptr, 0);
+}
+
+bool
+OpenDisplay(Probe& probe)
+{
+	probe.display = XOpenDisplay(nullptr);
+	if (probe.display == nullptr)
+		return false;
+	fcntl(ConnectionNumber(probe.display), F_SETFD, FD_CLOEXEC);
+	XSetErrorHandler(IgnoreErrors);
+	int damageError = 0;
+	int major = 0;
+	int minor = 0;
+	if (!XDamageQueryExtension(probe.display, &probe.damageEvent, &damageError)
+		|| !XResQueryVersion(probe.display, &major, &minor))
+		return false;
+	probe.root = DefaultRootWindow(probe.display);
+	XSelectInput(probe.display, probe.root, SubstructureNotifyMask);
+	XDamageCreate(probe.display, probe.root, XDamageReportNonEmpty);
+	XSync(probe.display, False);
+	return true;
+}
+
+}
+
+
+int
+main(int argc, char** argv)
+{
+	Options options;
+	if (!ParseOptions(argc, argv, options)) {
+		std::fprintf(stderr, "usage: %s [--input FILE] [--settle MS] [--timeout MS] -- PROGRAM [ARG...]\n",
+			argv[0]);
+		return 2;
+	}
+	Probe probe;
+	if (!OpenDisplay(probe)) {
+		std::fprintf(stderr, "%s: needs an X display with the DAMAGE and X-Resource extensions\n",
+			argv[0]);
+		return 2;
+	}
+	if (!StartProgram(probe, options)) {
+		std::fprintf(stderr, "%s: cannot start %s\n", argv[0], options.command[0]);
+		return 2;
+	}
+	WaitForFrame(probe, options);
+	const Timeline timeline = probe.timeline;
+	if (timeline.frame < 0) {
+		std::printf("frame_ms=none created_ms=%.2f mapped_ms=%.2f\n", timeline.created,
+			timeline.mapped);
+		StopProgram(probe.child);
+		return 1;
+	}
+	usleep(options.settleMs * 1000);
+	const long peak = StatusField(probe.child, "VmHWM");
+	const long resident = StatusField(probe.child, "VmRSS");
+	StopProgram(probe.child);
+	std::printf("frame_ms=%.2f created_ms=%.2f mapped_ms=%.2f hwm_kb=%ld rss_kb=%ld\n",
+		timeline.frame, timeline.created, timeline.mapped, peak, resident);
+	XCloseDisplay(probe.display);
+	return 0;
+}
