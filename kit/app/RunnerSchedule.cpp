@@ -1,6 +1,7 @@
 #include "RunnerSchedule.h"
 
 #include <chrono>
+#include <thread>
 
 #include <Message.h>
 #include <OS.h>
@@ -22,9 +23,9 @@ int32 RunnerSchedule::Add(BMessenger target, const BMessage& message, bigtime_t 
 	const int32 token = fNextToken++;
 	fEntries[token] = {target, std::make_shared<BMessage>(message), interval, count,
 		system_time() + interval, replyTo};
-	if (!fThread.joinable()) {
-		fThread = std::thread(&RunnerSchedule::Loop, this);
-		fThread.detach();
+	if (!fLoopStarted) {
+		fLoopStarted = true;
+		std::thread(&RunnerSchedule::Loop, this).detach();
 	}
 	fChanged.notify_all();
 	return token;

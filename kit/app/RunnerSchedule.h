@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include <Messenger.h>
 #include <SupportDefs.h>
@@ -47,7 +46,8 @@ private:
 	std::map<int32, Entry> fEntries;
 	int32 fNextToken = 1;
 	int32 fSending = -1;
-	std::thread fThread;
+	// The one timer thread starts with the first runner and lives as long as the process.
+	bool fLoopStarted = false;
 };
 
 #endif

@@ -21,8 +21,13 @@ namespace {
 // Asks the window to draw what is invalid; posted when the window is invalidated from outside
 // its own message handling.
 const uint32 kMsgUpdate = '_UPD';
-// While the queue stays busy, a window presents at most this often (about 60 times a second).
+// Brings the frame that was held back because the last one was presented too recently.
+const uint32 kMsgFrameDue = '_FDU';
+// A window presents at most this often (about 60 times a second), so a flood of changes, from
+// its own messages or from another thread that locks it for each one, costs drawing once a frame.
 const bigtime_t kFrameInterval = 16667;
+// The frame timer's period while no frame is held back: long enough never to come.
+const bigtime_t kFrameTimerParked = 3600000000LL;
 const float kNoSizeLimit = 32768;
 const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
 
@@ -194,6 +199,7 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	fUpdatePosted.store(false);
 	fUpdatesDisabled = 0;
 	fLastPresent = 0;
+	fFrameDeferred.store(false);
 	fPulseRate = 500000;
 	fPulseViews = 0;
 
@@ -251,6 +257,7 @@ BWindow::Teardown()
 		return;
 	fTornDown = true;
 	fPulseRunner.reset();
+	fFrameTimer.reset();
 	if (be_app != NULL)
 		be_app->_RemoveWindow(this);
 	if (fBackendWindow != 0) {
@@ -350,10 +357,17 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 		case kMsgUpdate:
 			fUpdatePosted.store(false);
 			return;
+		case kMsgFrameDue:
+			if (fFrameTimer != nullptr)
+				fFrameTimer->SetInterval(kFrameTimerParked);
+			fFrameDeferred.store(false);
+			UpdateAndPresent();
+			return;
 		case _KIT_IDLE_PROBE_:
 		{
+			// A frame held back is work still to do.
 			BMessage reply(B_REPLY);
-			reply.AddBool("idle", CountQueuedMessages() == 0);
+			reply.AddBool("idle", CountQueuedMessages() == 0 && !fFrameDeferred.load());
 			ReplyDelivery::SendReply(message, &reply);
 			return;
 		}
@@ -1291,8 +1305,9 @@ void
 BWindow::InvalidateWindowRect(BRect rect)
 {
 	fUpdateRegion.Include(rect);
-	// On the window's own thread the redraw follows the current message anyway.
-	if (Thread() != find_thread(NULL) && !fUpdatePosted.exchange(true))
+	// On the window's own thread the redraw follows the current message anyway, and a frame held
+	// back draws everything invalid when it comes.
+	if (Thread() != find_thread(NULL) && !fFrameDeferred.load() && !fUpdatePosted.exchange(true))
 		PostMessage(kMsgUpdate, this);
 }
 
@@ -1302,7 +1317,7 @@ BWindow::NoteDrawn(BRect rect)
 {
 	if (rect.IsValid())
 		fDrawnRegion.Include(rect);
-	if (Thread() != find_thread(NULL) && !fUpdatePosted.exchange(true))
+	if (Thread() != find_thread(NULL) && !fFrameDeferred.load() && !fUpdatePosted.exchange(true))
 		PostMessage(kMsgUpdate, this);
 }
 
@@ -1317,11 +1332,31 @@ BWindow::ForgetPreparedView()
 void
 BWindow::DispatchCompleted(bool queueEmpty)
 {
-	if (fTornDown)
+	if (fTornDown || fFrameDeferred.load())
 		return;
-	if (!queueEmpty && system_time() - fLastPresent < kFrameInterval)
+	if (system_time() - fLastPresent < kFrameInterval) {
+		// A busy queue comes back here soon; an idle one needs a timer to bring the frame.
+		if (queueEmpty)
+			DeferFrame();
 		return;
+	}
 	UpdateAndPresent();
+}
+
+
+void
+BWindow::DeferFrame()
+{
+	if (fUpdatesDisabled > 0 || (!NeedsUpdate() && fDrawnRegion.CountRects() == 0))
+		return;
+	bigtime_t wait = std::max<bigtime_t>(fLastPresent + kFrameInterval - system_time(), 1);
+	fFrameDeferred.store(true);
+	// One timer per window, armed for each held-back frame and parked in between.
+	if (fFrameTimer == nullptr) {
+		BMessage due(kMsgFrameDue);
+		fFrameTimer = std::make_unique<BMessageRunner>(BMessenger(this), &due, wait);
+	} else
+		fFrameTimer->SetInterval(wait);
 }
 
 

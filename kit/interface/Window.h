@@ -194,6 +194,7 @@ private:
 	void InvalidateWindowRect(BRect rect);
 	void NoteDrawn(BRect rect);
 	void ForgetPreparedView();
+	void DeferFrame();
 	void UpdateAndPresent();
 	void DrawView(BView* view, const BRegion& update);
 	void Present(const BRegion& region) const;
@@ -242,6 +243,10 @@ private:
 	std::atomic<bool> fUpdatePosted;
 	int32 fUpdatesDisabled;
 	bigtime_t fLastPresent;
+	// A frame is due at the end of the current frame interval; until it comes, invalidating the
+	// window asks for nothing more.
+	std::atomic<bool> fFrameDeferred;
+	std::unique_ptr<BMessageRunner> fFrameTimer;
 
 	bigtime_t fPulseRate;
 	std::unique_ptr<BMessageRunner> fPulseRunner;
