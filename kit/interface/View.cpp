@@ -114,7 +114,7 @@ BView::MakeFocus(bool focus)
 	if (focus)
 		fWindow->SetFocus(this);
 	else if (fWindow->fFocus == this)
-		fWindow->SetFocus(NULL);
+		fWindow->SetFocus(NULL, false);
 }
 
 

@@ -425,6 +425,12 @@ BWindow::HandleKeyDown(BMessage* message)
 	if (HandleShortcut(bytes, modifiers))
 		return;
 	int32 length = (int32)std::char_traits<char>::length(bytes);
+	// Enter anywhere in the window presses its default button, before the focus view sees it.
+	if (length == 1 && bytes[0] == B_ENTER && fDefaultButton != NULL
+		&& fDefaultButton->IsEnabled()) {
+		fDefaultButton->KeyDown(bytes, length);
+		return;
+	}
 	if (fFocus != NULL)
 		fFocus->KeyDown(bytes, length);
 	else
@@ -490,15 +496,18 @@ BWindow::NavigateFocus(bool backwards)
 
 
 void
-BWindow::SetFocus(BView* view)
+BWindow::SetFocus(BView* view, bool notifyOld)
 {
 	if (fFocus == view)
 		return;
+	// The old view hears of its loss while no view holds the focus, so that what it does about it
+	// (unfocusing a child, invoking its control) cannot take the focus back from the new one.
 	BView* old = fFocus;
+	fFocus = NULL;
+	if (old != NULL && notifyOld)
+		old->MakeFocus(false);
 	fFocus = view;
 	SetPreferredHandler(view);
-	if (old != NULL)
-		old->MakeFocus(false);
 }
 
 

@@ -182,7 +182,8 @@ private:
 	// The keys nobody took: Tab moves the focus, Enter presses the default button.
 	void KeyNotTaken(const char* bytes, int32 numBytes);
 	void NavigateFocus(bool backwards);
-	void SetFocus(BView* view);
+	// notifyOld false: the view giving up the focus is the one asking, and needs no call back.
+	void SetFocus(BView* view, bool notifyOld = true);
 	void SetMouseHolder(BView* view);
 
 	// Views entering and leaving the window.

@@ -175,7 +175,7 @@ TEST_F(InputTest, EnterPressesTheDefaultButton)
 	desktop->PressKey(enter);
 	ASSERT_TRUE(desktop->WaitIdle());
 	Locked(window, [&] {
-		EXPECT_EQ(field->keys, (std::vector<std::string>{enter})) << "the focus view sees it first";
+		EXPECT_TRUE(field->keys.empty()) << "the default button takes Enter before the focus view";
 		EXPECT_EQ(std::count(window->received.begin(), window->received.end(), 'doit'), 1);
 		window->received.clear();
 		// A disabled default button takes nothing.
@@ -185,6 +185,8 @@ TEST_F(InputTest, EnterPressesTheDefaultButton)
 	ASSERT_TRUE(desktop->WaitIdle());
 	Locked(window, [&] {
 		EXPECT_EQ(std::count(window->received.begin(), window->received.end(), 'doit'), 0);
+		EXPECT_EQ(field->keys, (std::vector<std::string>{enter}))
+			<< "with the default button disabled, the focus view gets Enter";
 		button->SetEnabled(true);
 	});
 	// A click invokes on release over the button, not when released elsewhere.

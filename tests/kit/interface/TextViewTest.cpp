@@ -83,6 +83,16 @@ SetClipboardText(const char* text)
 	be_clipboard->Unlock();
 }
 
+// Halfway down the line at offset, on the screen; the view's window must be locked. The height is
+// read only after PointAt has filled it in: the two sides of a + are not evaluated in order.
+BPoint
+ScreenPointAt(const BTextView& view, int32 offset)
+{
+	float height = 0;
+	const BPoint lineTop = view.PointAt(offset, &height);
+	return view.ConvertToScreen(lineTop + BPoint(0, height / 2));
+}
+
 // The line starts a view's layout gives; the table built edit by edit must match one built anew.
 std::vector<int32>
 LineStarts(const BTextView& view)
@@ -248,8 +258,7 @@ TEST_F(TextViewTest, DoubleClickSelectsAWord)
 	BPoint inBeta;
 	Locked(window, [&] {
 		view->SetText("alpha beta, gamma");
-		float height;
-		inBeta = view->ConvertToScreen(view->PointAt(8, &height)) + BPoint(0, height / 2);
+		inBeta = ScreenPointAt(*view, 8);
 	});
 	desktop->DoubleClick(inBeta);
 	ASSERT_TRUE(desktop->WaitIdle());
@@ -269,8 +278,7 @@ TEST_F(TextViewTest, ShiftClickExtendsTheSelection)
 	Locked(window, [&] {
 		view->SetText("0123456789");
 		view->Select(2, 2);
-		float height;
-		atSeven = view->ConvertToScreen(view->PointAt(7, &height)) + BPoint(0, height / 2);
+		atSeven = ScreenPointAt(*view, 7);
 	});
 	desktop->SetModifiers(B_SHIFT_KEY | B_LEFT_SHIFT_KEY);
 	desktop->Click(atSeven);

@@ -1,0 +1,290 @@
+#include "Tamblet.h"
+
+#include <cstdio>
+
+#include <AppDefs.h>
+#include <FindDirectory.h>
+#include <InterfaceDefs.h>
+#include <Path.h>
+#include <Window.h>
+
+#include "BubbleHelper.h"
+#include "SettingsCheck.h"
+#include "ShellWindow.h"
+
+namespace {
+
+const BRect kDefaultFrame(30, 30, 350, 100);
+// A new window steps this far right and down from the last one.
+constexpr float kCascade = 15;
+
+}
+
+
+TambletApp::TambletApp()
+	:
+	BApplication(kSignature),
+	fBubbleHelper(NULL),
+	fWindowCount(0)
+{
+	FindHomeDir();
+	ShowStartupAlert();
+	NewShellWindow();
+}
+
+
+TambletApp::~TambletApp()
+{
+	SettingsCheck::WriteEndMarkers(&fPrefs);
+	delete fBubbleHelper;
+}
+
+
+bool
+TambletApp::QuitRequested()
+{
+	{
+		std::lock_guard<std::mutex> guard(fBubbleHelperLock);
+		delete fBubbleHelper;
+		fBubbleHelper = NULL;
+	}
+	return BApplication::QuitRequested();
+}
+
+
+void
+TambletApp::FindHomeDir()
+{
+	BPath home;
+	if (find_directory(B_USER_DIRECTORY, &home) == B_OK) {
+		fHomeDir = home.Path();
+		return;
+	}
+	fHomeDir = "/boot/home";
+	std::fprintf(stderr, "Error detecting user homedir path, setting to /boot/home .\n");
+}
+
+
+void
+TambletApp::ShowStartupAlert()
+{
+	switch (SettingsCheck::AtStartup(&fPrefs)) {
+		case StartupAlert::kWelcome:
+			ThrowAlert(SettingsCheck::kWelcomeText, SettingsCheck::kWelcomeButton, B_IDEA_ALERT);
+			break;
+		case StartupAlert::kVersion:
+			ThrowAlert(SettingsCheck::kVersionText, SettingsCheck::kVersionButton,
+				B_WARNING_ALERT);
+			break;
+		case StartupAlert::kNone:
+			break;
+	}
+}
+
+
+void
+TambletApp::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case 'nwin':
+		case B_SILENT_RELAUNCH:
+			NewShellWindow();
+			break;
+		case 'uphi':
+		case 'umax':
+		case 'upaa':
+		case 'upso':
+		case 'uoti':
+		case 'upst':
+		case 'upac':
+		case 'uwdt':
+		case 'usad':
+		case 'upwl':
+			Broadcast(message);
+			break;
+		default:
+			BApplication::MessageReceived(message);
+	}
+}
+
+
+namespace {
+
+BString
+StringField(BMessage* message, const char* name)
+{
+	const char* value;
+	return BString(message->FindString(name, &value) == B_OK ? value : "");
+}
+
+
+bool
+BoolField(BMessage* message, const char* name)
+{
+	bool value = false;
+	message->FindBool(name, &value);
+	return value;
+}
+
+}
+
+
+// Each option message changes its one option in every shell window.
+void
+TambletApp::Broadcast(BMessage* message)
+{
+	switch (message->what) {
+		case 'uphi': {
+			BString command = StringField(message, "newcommand");
+			ForEachShellWindow([&](ShellWindow* w) { w->UpdateHistory(command.String()); });
+			break;
+		}
+		case 'umax': {
+			int32 maximum = 0;
+			message->FindInt32("maxhistory", &maximum);
+			ForEachShellWindow([&](ShellWindow* w) { w->UpdateMaxHist(maximum); });
+			break;
+		}
+		case 'upwl': {
+			BString look = StringField(message, "windowlook");
+			ForEachShellWindow([&](ShellWindow* w) { w->SetTheWinType(look.String()); });
+			break;
+		}
+		case 'upaa': {
+			bool on = BoolField(message, "upamper");
+			ForEachShellWindow([&](ShellWindow* w) { w->UpdateAddAmper(on); });
+			break;
+		}
+		case 'upso': {
+			bool on = BoolField(message, "stdout");
+			ForEachShellWindow([&](ShellWindow* w) { w->UpdateShowOut(on); });
+			break;
+		}
+		case 'uoti': {
+			bool on = BoolField(message, "stdouttitle");
+			ForEachShellWindow([&](ShellWindow* w) { w->UpdateOutTitle(on); });
+			break;
+		}
+		case 'upst': {
+			bool on = BoolField(message, "stayontop");
+			ForEachShellWindow([&](ShellWindow* w) { w->UpdateStayOnTop(on); });
+			break;
+		}
+		case 'upac': {
+			bool on = BoolField(message, "autoclose");
+			ForEachShellWindow([&](ShellWindow* w) { w->UpdateAutoClose(on); });
+			break;
+		}
+		case 'uwdt': {
+			bool on = BoolField(message, "wdirtitle");
+			ForEachShellWindow([&](ShellWindow* w) { w->UpdateShowWDir(on); });
+			break;
+		}
+		case 'usad': {
+			bool on = BoolField(message, "saveworkdir");
+			ForEachShellWindow([&](ShellWindow* w) { w->UpdateSaveWDir(on); });
+			break;
+		}
+	}
+}
+
+
+void
+TambletApp::ForEachShellWindow(const std::function<void(ShellWindow*)>& call)
+{
+	for (int32 index = 0; index < CountWindows(); index++) {
+		ShellWindow* window = dynamic_cast<ShellWindow*>(WindowAt(index));
+		if (window == NULL || !window->Lock())
+			continue;
+		call(window);
+		window->Unlock();
+	}
+}
+
+
+void
+TambletApp::RefsReceived(BMessage* message)
+{
+	int32 count = 0;
+	ShellWindow* receiver = LastShellWindowHere(&count);
+	if (count != 1)
+		receiver = NewShellWindow();
+	if (!receiver->Lock())
+		return;
+	receiver->AddFileRefs(message);
+	receiver->Unlock();
+	receiver->Activate(true);
+}
+
+
+// The last shell window of the current workspace, and how many there are.
+ShellWindow*
+TambletApp::LastShellWindowHere(int32* count)
+{
+	ShellWindow* last = NULL;
+	*count = 0;
+	uint32 here = 1u << current_workspace();
+	for (int32 index = 0; BWindow* window = WindowAt(index); index++) {
+		ShellWindow* shell = dynamic_cast<ShellWindow*>(window);
+		if (shell != NULL && (shell->Workspaces() & here) != 0) {
+			last = shell;
+			(*count)++;
+		}
+	}
+	return last;
+}
+
+
+ShellWindow*
+TambletApp::NewShellWindow()
+{
+	fWindowCount++;
+	return new ShellWindow(NextWindowFrame(), fWindowCount, fHomeDir);
+}
+
+
+BRect
+TambletApp::NextWindowFrame()
+{
+	if (CountWindows() == 0) {
+		BRect frame;
+		return fPrefs.FindRect("winsize", &frame) == B_OK ? frame : kDefaultFrame;
+	}
+	int32 count = 0;
+	BWindow* reference = LastShellWindowHere(&count);
+	if (reference == NULL)
+		reference = WindowAt(0);
+	BRect frame = reference->Frame();
+	frame.OffsetBy(kCascade, kCascade);
+	return frame;
+}
+
+
+BWindow*
+TambletApp::ActiveShellWin()
+{
+	for (int32 index = 0; BWindow* window = WindowAt(index); index++) {
+		if (dynamic_cast<ShellWindow*>(window) != NULL && window->IsActive())
+			return window;
+	}
+	return WindowAt(0);
+}
+
+
+void
+TambletApp::SetBubbleHelp(BView* view, const char* text)
+{
+	std::lock_guard<std::mutex> guard(fBubbleHelperLock);
+	if (fBubbleHelper == NULL && text != NULL)
+		fBubbleHelper = new BubbleHelper();
+	if (fBubbleHelper != NULL)
+		fBubbleHelper->SetHelp(view, text);
+}
+
+
+void
+TambletApp::ThrowAlert(const char* text, const char* button, alert_type type)
+{
+	BAlert* alert = new BAlert("alert", text, button, NULL, NULL, B_WIDTH_FROM_LABEL, type);
+	alert->Go();
+}

@@ -1,0 +1,64 @@
+// Runs on the main thread, which runs its loop; it calls into a shell window only with that
+// window locked. SetBubbleHelp is called from any thread.
+#ifndef TAMBLET_TAMBLET_H
+#define TAMBLET_TAMBLET_H
+
+#include <functional>
+#include <mutex>
+
+#include <Alert.h>
+#include <Application.h>
+#include <String.h>
+
+#include "Preferences.h"
+
+class BubbleHelper;
+class BView;
+class BWindow;
+class ShellWindow;
+
+// The application: opens, numbers and places the shell windows, hands documents from other
+// programs to one of them, and keeps every window's options and history in step.
+class TambletApp : public BApplication {
+public:
+	static constexpr const char* kSignature = "application/x-vnd.tessel.Tamblet";
+	// The maker's web page: the command of a first start.
+	static constexpr const char* kWebPage = "http://www.tessel.org/tamblet";
+	static constexpr const char* kTrackerSignature = "application/x-vnd.Be-TRAK";
+
+	// Shows the start-up alert the settings call for and opens window 1.
+	TambletApp();
+	// Marks the run as ended in the settings file.
+	~TambletApp() override;
+
+	// Ends the help bubbles before the windows, the bubble's among them, are closed.
+	bool QuitRequested() override;
+	void MessageReceived(BMessage* message) override;
+	void RefsReceived(BMessage* message) override;
+
+	// The one way views register (a text) or remove (NULL) their help texts.
+	virtual void SetBubbleHelp(BView* view, const char* text);
+	// Shows an alert with one button and returns once it is closed.
+	virtual void ThrowAlert(const char* text, const char* button, alert_type type);
+
+	ShellWindow* NewShellWindow();
+	// The first active shell window, else whatever window stands first.
+	BWindow* ActiveShellWin();
+
+private:
+	void FindHomeDir();
+	void ShowStartupAlert();
+	BRect NextWindowFrame();
+	ShellWindow* LastShellWindowHere(int32* count);
+	// Calls with each shell window locked.
+	void ForEachShellWindow(const std::function<void(ShellWindow*)>& call);
+	void Broadcast(BMessage* message);
+
+	std::mutex fBubbleHelperLock;
+	BubbleHelper* fBubbleHelper;
+	BString fHomeDir;
+	uint32 fWindowCount;
+	Preferences fPrefs;
+};
+
+#endif

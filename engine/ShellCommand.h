@@ -1,0 +1,31 @@
+// A value: make and read it on any thread.
+#ifndef TAMBLET_SHELL_COMMAND_H
+#define TAMBLET_SHELL_COMMAND_H
+
+#include <String.h>
+
+// The command line the system shell runs for a typed command: a change to the work directory in
+// front, standard error merged when the output is shown, and the background request at the end.
+// The work directory is quoted so that the shell takes every byte of it literally; the command
+// itself the shell reads as the user typed it.
+class ShellCommand {
+public:
+	ShellCommand(const BString& command, const BString& workDir, bool showStdout,
+		bool addAmper);
+
+	const BString& Line() const { return fLine; }
+	bool IsBackground() const { return fBackground; }
+	// The output window's title when it shows the command: what was typed, without the merging
+	// of standard error and with one " &" when it runs in the background.
+	const BString& Title() const { return fTitle; }
+
+	// The text in single quotes, each single quote in it closed, escaped and reopened.
+	static BString Quoted(const BString& text);
+
+private:
+	BString fLine;
+	BString fTitle;
+	bool fBackground;
+};
+
+#endif

@@ -1,0 +1,39 @@
+// Used by one thread at a time: the output window's, while it runs a command.
+#ifndef TAMBLET_OUTPUT_CHUNKS_H
+#define TAMBLET_OUTPUT_CHUNKS_H
+
+#include <string>
+
+#include <SupportDefs.h>
+
+// Cuts what a file descriptor delivers into the pieces that fgets with a buffer of 256 bytes gives:
+// one line, or at most 255 bytes of a longer one. It reads in large blocks, so a flood of short
+// lines costs few system calls, and it tells its reader when the next piece would have to wait for
+// the writer, so that what has arrived can be shown first.
+class OutputChunks {
+public:
+	enum { kMaxChunk = 255 };
+
+	explicit OutputChunks(int fd);
+
+	// The next piece, ending in a NUL byte, into chunk (kMaxChunk + 1 bytes); false once the input
+	// has ended or cannot be read.
+	bool Next(char* chunk);
+	// A whole piece is in hand, so Next will not wait.
+	bool Ready() const;
+	// Waits at most timeout for the writer to deliver more; true when it did, or when the input
+	// ended (Next then returns at once too).
+	bool WaitReadable(bigtime_t timeout) const;
+
+private:
+	// The length of the piece at the front, or 0 when no whole piece is in hand.
+	size_t ReadyLength() const;
+	bool Fill();
+
+	int fFD;
+	std::string fBuffer;
+	size_t fStart;
+	bool fEnded;
+};
+
+#endif

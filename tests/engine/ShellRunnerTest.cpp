@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ShellCommand.h"
+
+namespace {
+
+TEST(ShellCommandTest, BuildsTheLineAndTitleFromTheOptions)
+{
+	struct Case {
+		const char* name;
+		const char* command;
+		bool showStdout;
+		bool addAmper;
+		const char* line;
+		const char* title;
+		bool background;
+	};
+	const Case cases[] = {
+		{"silent", "ls", false, false, "cd '/home/u'; ls", "ls", false},
+		{"output merges stderr", "ls", true, false, "cd '/home/u'; ls 2>&1", "ls", false},
+		{"typed background, silent", "sleep 5 &", false, false, "cd '/home/u'; sleep 5 &",
+			"sleep 5 &", true},
+		{"typed background goes after the merge once", "make &", true, false,
+			"cd '/home/u'; make 2>&1 &", "make &", true},
+		{"addamper", "sleep 5", false, true, "cd '/home/u'; sleep 5 &", "sleep 5 &", true},
+		{"addamper and typed background give one ampersand", "sleep 5 &", true, true,
+			"cd '/home/u'; sleep 5 2>&1 &", "sleep 5 &", true},
+		{"an ampersand without a blank is the shell's", "ls&", true, false,
+			"cd '/home/u'; ls& 2>&1", "ls&", false},
+		{"a typed merge stays in the line, not in the title", "make 2>&1", true, false,
+			"cd '/home/u'; make 2>&1 2>&1", "make", false},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		ShellCommand shell(test.command, "/home/u", test.showStdout, test.addAmper);
+		EXPECT_STREQ(shell.Line().String(), test.line);
+		EXPECT_STREQ(shell.Title().String(), test.title);
+		EXPECT_EQ(shell.IsBackground(), test.background);
+	}
+}
+
+class ShellCommandQuotingTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		char pattern[] = "/tmp/shellcmd-XXXXXX";
+		ASSERT_NE(mkdtemp(pattern), nullptr);
+		fRoot = pattern;
+	}
+
+	void TearDown() override
+	{
+		std::string remove = "rm -rf '" + fRoot + "'";
+		ASSERT_EQ(std::system(remove.c_str()), 0);
+	}
+
+	std::string fRoot;
+};
+
+// The shell itself runs the line: whatever the directory's name holds, the command runs inside
+// it and nothing of the name is expanded or executed.
+TEST_F(ShellCommandQuotingTest, TheShellTakesTheWorkDirLiterally)
+{
+	const char* const names[] = {"with blank", "quote\"d", "dollar$HOME", "back`touch pwned`tick",
+		"back\\slash", "single'quote", "all of \" $ ` \\ ' $(touch pwned)"};
+	for (const char* name : names) {
+		SCOPED_TRACE(name);
+		std::string dir = fRoot + "/" + name;
+		ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+		ShellCommand shell("pwd > \"$TMPDIR_OUT\"", dir.c_str(), false, false);
+		std::string out = fRoot + "/out";
+		setenv("TMPDIR_OUT", out.c_str(), 1);
+		ASSERT_EQ(std::system(shell.Line().String()), 0) << shell.Line().String();
+		std::ifstream file(out);
+		std::stringstream printed;
+		printed << file.rdbuf();
+		EXPECT_EQ(printed.str(), dir + "\n");
+		EXPECT_NE(access((fRoot + "/pwned").c_str(), F_OK), 0) << "a part of the name ran";
+		EXPECT_NE(access((dir + "/pwned").c_str(), F_OK), 0) << "a part of the name ran";
+	}
+	unsetenv("TMPDIR_OUT");
+}
+
+}

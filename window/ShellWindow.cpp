@@ -1,0 +1,644 @@
+#include "ShellWindow.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <utility>
+
+#include <Application.h>
+#include <Button.h>
+#include <Entry.h>
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <Menu.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <Screen.h>
+
+#include "Colors.h"
+#include "StatusView.h"
+#include "Tamblet.h"
+#include "TopView.h"
+#include "YMenu.h"
+#include "YMenuBar.h"
+#include "YTextControl.h"
+
+namespace {
+
+const BRect kDefaultFrame(30, 30, 350, 100);
+constexpr float kMinWidth = 200;
+constexpr float kHeight = 70;
+constexpr size_t kWorkDirBufferSize = 1024;
+
+const char* const kMenuBarHelp = "Left-click and hold to move main window.";
+const char* const kDragBarHelp = "Drop files here with held-down modifier keys.";
+const char* const kOkButtonHelp = "Click or press ENTER to execute command.";
+const char* const kHistoryHelp = "Command history menu - holds recent commands.\n"
+	"Also accessible by Autocomplete and Up/Down Arrow keys.";
+const char* const kStatusHelp = "Status messages are displayed here.\n\n"
+	"Yellow - waiting for next action\nGreen - successful operation\nRed - critical error occured";
+const char* const kCommandInputHelp = "Enter your command here:\n\n"
+	"- Shell commands like in Terminal\n"
+	"- URL's  [ mailto, ftp, http, https, www,\n  news, rtsp, telnet, audio, beshare ]\n"
+	"- Directory path to open in a Tracker window\n"
+	"- CD command to change work directory\n"
+	"- Filename to open with preferred app";
+
+
+bool
+ReadBool(const BMessage& store, const char* key, bool missing)
+{
+	bool value;
+	return store.FindBool(key, &value) == B_OK ? value : missing;
+}
+
+
+BMenuItem*
+NewItem(const char* label, uint32 what, char shortcut = 0, uint32 modifierKeys = 0)
+{
+	return new BMenuItem(label, new BMessage(what), shortcut, modifierKeys);
+}
+
+
+// Editing items go to whichever view holds the keyboard focus.
+BMenuItem*
+NewFocusItem(const char* label, uint32 what, char shortcut, BWindow* window)
+{
+	BMenuItem* item = NewItem(label, what, shortcut);
+	item->SetTarget(NULL, window);
+	return item;
+}
+
+}
+
+
+ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
+	:
+	BWindow(frame, "Tamblet", B_DOCUMENT_WINDOW, B_NOT_V_RESIZABLE | B_ASYNCHRONOUS_CONTROLS,
+		B_CURRENT_WORKSPACE),
+	fTopView(NULL),
+	fCommandInput(NULL),
+	fOkButton(NULL),
+	fStatusView(NULL),
+	fOutputWindow(NULL),
+	fMenuBar(NULL),
+	fOpenFilesItem(NULL),
+	fAutoCloseItem(NULL),
+	fStayOnTopItem(NULL),
+	fShowStdoutItem(NULL),
+	fBubbleHelpItem(NULL),
+	fHistoryMenu(NULL),
+	fHistoryPopUp(NULL),
+	fAutoClose(false),
+	fStayOnTop(false),
+	fAddAmper(false),
+	fShowStdout(true),
+	fStdoutTitle(true),
+	fBubbleHelp(true),
+	fMaxHistory(50),
+	fWindowLook("Standard"),
+	fHomeDir(homeDir),
+	fWDirTitle(true),
+	fSaveWorkDir(true),
+	fWindowNumber(number),
+	fHistoryBusy(false)
+{
+	PlaceWindow(frame);
+	ReadOptions();
+	SetUpWorkDir();
+	if (fPrefs.FindString("windowlook", &fWindowLook) != B_OK)
+		fWindowLook = "Standard";
+	SetTheWinType(fWindowLook.String());
+	BuildMenuBar();
+	BuildDragBar();
+	BuildStatusLine();
+	fCommandInput->SelectAll();
+	fCommandInput->MakeFocus(true);
+	SetBubbleHelp(fBubbleHelp);
+	Show();
+}
+
+
+ShellWindow::~ShellWindow()
+{
+}
+
+
+void
+ShellWindow::PlaceWindow(BRect frame)
+{
+	float minWidth, maxWidth, minHeight, maxHeight;
+	GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+	SetSizeLimits(kMinWidth, maxWidth, kHeight, kHeight);
+
+	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+	if (screen.Width() < frame.left || screen.Height() < frame.top)
+		frame = kDefaultFrame;
+	MoveTo(frame.LeftTop());
+	ResizeTo(frame.Width(), frame.Height());
+}
+
+
+void
+ShellWindow::ReadOptions()
+{
+	if (fPrefs.FindString("lastcommand", &fLastCommand) != B_OK)
+		fLastCommand = TambletApp::kWebPage;
+	if (fPrefs.FindInt32("maxhistory", &fMaxHistory) != B_OK)
+		fMaxHistory = 50;
+	fAutoClose = ReadBool(fPrefs, "autoclose", false);
+	fShowStdout = ReadBool(fPrefs, "showstdout", true);
+	fStdoutTitle = ReadBool(fPrefs, "stdouttitle", true);
+	fAddAmper = ReadBool(fPrefs, "addamper", false);
+	fStayOnTop = ReadBool(fPrefs, "stayontop", false);
+	fBubbleHelp = ReadBool(fPrefs, "bubblehelp", true);
+	fWDirTitle = ReadBool(fPrefs, "wdirtitle", true);
+	fSaveWorkDir = ReadBool(fPrefs, "saveworkdir", true);
+}
+
+
+void
+ShellWindow::SetUpWorkDir()
+{
+	BString candidate;
+	if (fSaveWorkDir) {
+		if (fPrefs.FindString("lastworkdir", &candidate) != B_OK)
+			candidate = fHomeDir;
+	} else {
+		char buffer[kWorkDirBufferSize];
+		if (getcwd(buffer, sizeof(buffer)) != NULL)
+			candidate = buffer;
+	}
+	fWorkDir = candidate;
+	if (WorkDirCheckSet(candidate, true) != B_OK) {
+		std::fprintf(stderr, "Last used workdir invalid, resetting to homedir.\n");
+		WorkDirCheckSet(fHomeDir, true);
+	}
+}
+
+
+void
+ShellWindow::BuildMenuBar()
+{
+	BRect bounds = Bounds();
+	fMenuBar = new YMenuBar(BRect(0, 0, bounds.right, 18), "menu_bar",
+		B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, false);
+	fMenuBar->AddItem(BuildFileMenu());
+	fMenuBar->AddItem(BuildEditMenu());
+	fMenuBar->AddItem(BuildOptionsMenu());
+	fMenuBar->AddItem(BuildWindowMenu());
+	AddChild(fMenuBar);
+}
+
+
+BMenu*
+ShellWindow::BuildFileMenu()
+{
+	BMenu* menu = new YMenu("File", fMenuBar, B_ITEMS_IN_COLUMN);
+	fOpenFilesItem = NewItem("Open Files..", 'opfp', 'O');
+	menu->AddItem(fOpenFilesItem);
+	BMenuItem* find = NewItem("Tracker Find..", 'Tfnd', 'F');
+	find->SetTarget(BMessenger(TambletApp::kTrackerSignature));
+	menu->AddItem(find);
+	menu->AddSeparatorItem();
+	BMenuItem* about = NewItem("About Tamblet", B_ABOUT_REQUESTED, 'A', B_SHIFT_KEY);
+	about->SetTarget(be_app);
+	menu->AddItem(about);
+	menu->AddSeparatorItem();
+	menu->AddItem(NewItem("Quit app", 'quia', 'Q'));
+	return menu;
+}
+
+
+BMenu*
+ShellWindow::BuildEditMenu()
+{
+	BMenu* menu = new YMenu("Edit", fMenuBar, B_ITEMS_IN_COLUMN);
+	menu->AddItem(NewFocusItem("Undo Text", B_UNDO, 'Z', this));
+	menu->AddSeparatorItem();
+	menu->AddItem(NewFocusItem("Cut", B_CUT, 'X', this));
+	menu->AddItem(NewFocusItem("Copy", B_COPY, 'C', this));
+	menu->AddItem(NewFocusItem("Paste", B_PASTE, 'V', this));
+	menu->AddSeparatorItem();
+	menu->AddItem(NewFocusItem("Select All", B_SELECT_ALL, 'A', this));
+	return menu;
+}
+
+
+BMenu*
+ShellWindow::BuildOptionsMenu()
+{
+	BMenu* menu = new YMenu("Options", fMenuBar, B_ITEMS_IN_COLUMN);
+	fAutoCloseItem = NewItem("Auto Close", 'aucl', 'W', B_SHIFT_KEY);
+	fStayOnTopItem = NewItem("Stay On Top", 'stot', 'T');
+	fShowStdoutItem = NewItem("Show stdout", 'sout', 'S');
+	fBubbleHelpItem = NewItem("Bubble Help", 'bubh', 'B', B_SHIFT_KEY);
+	fAutoCloseItem->SetMarked(fAutoClose);
+	fStayOnTopItem->SetMarked(fStayOnTop);
+	fShowStdoutItem->SetMarked(fShowStdout);
+	menu->AddItem(fAutoCloseItem);
+	menu->AddItem(fStayOnTopItem);
+	menu->AddItem(fShowStdoutItem);
+	menu->AddItem(fBubbleHelpItem);
+	menu->AddSeparatorItem();
+	menu->AddItem(NewItem("Preferences...", 'opwi', 'P'));
+	return menu;
+}
+
+
+BMenu*
+ShellWindow::BuildWindowMenu()
+{
+	BMenu* menu = new YMenu("Window", fMenuBar, B_ITEMS_IN_COLUMN);
+	menu->AddItem(NewItem("New win", 'nwin', 'N'));
+	menu->AddItem(NewItem("Zoom", 'zoom', 'Y'));
+	menu->AddItem(NewItem("Minimize", 'mini', 'M'));
+	menu->AddSeparatorItem();
+	menu->AddItem(NewItem("Close", B_QUIT_REQUESTED, 'W'));
+	return menu;
+}
+
+
+void
+ShellWindow::BuildDragBar()
+{
+	BRect bounds = Bounds();
+	float width = bounds.right;
+	float height = bounds.bottom;
+	fTopView = new TopView(BRect(0, 19, width, height - 14.5f), "TambletView");
+
+	fOkButton = new BButton(BRect(width - 31, 4, width - 4, height - 37.5f), "OK-B", "OK",
+		new BMessage('doit'), B_FOLLOW_RIGHT, B_WILL_DRAW | B_NAVIGABLE);
+	BFont fixed(be_fixed_font);
+	fixed.SetSize(12);
+	fOkButton->SetFont(&fixed, B_FONT_ALL);
+	fTopView->AddChild(fOkButton);
+	fOkButton->MakeDefault(true);
+
+	fCommandInput = new YTextControl(BRect(28, 5, width - 40, 28), "CommandInput", NULL,
+		fLastCommand.String(), NULL, B_FOLLOW_LEFT_RIGHT,
+		B_WILL_DRAW | B_NAVIGABLE | B_FRAME_EVENTS, true, true);
+	fTopView->AddChild(fCommandInput);
+
+	fHistoryMenu = new BMenu(" ", B_ITEMS_IN_COLUMN);
+	LoadHistory();
+	fHistoryPopUp = new BMenuField(BRect(5, 5, 22, 25), "HistoryPopUp", NULL, fHistoryMenu, true,
+		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE | B_NAVIGABLE_JUMP);
+	fTopView->AddChild(fHistoryPopUp);
+	fHistoryMenu->SetFont(be_plain_font, B_FONT_ALL);
+	AddChild(fTopView);
+}
+
+
+void
+ShellWindow::LoadHistory()
+{
+	BString command;
+	for (int32 index = 0; fPrefs.FindString("history", index, &command) == B_OK; index++) {
+		if (command.Length() == 0)
+			continue;
+		fCommandInput->AddAutoText(new BString(command));
+		fHistoryMenu->AddItem(NewHistoryItem(command.String()));
+	}
+	if (BMenuItem* first = fHistoryMenu->ItemAt(0))
+		first->SetShortcut('L', B_COMMAND_KEY);
+}
+
+
+BMenuItem*
+ShellWindow::NewHistoryItem(const char* command) const
+{
+	BMessage* message = new BMessage('hisi');
+	message->AddString("history", command);
+	return new BMenuItem(command, message);
+}
+
+
+void
+ShellWindow::BuildStatusLine()
+{
+	BRect bounds = Bounds();
+	fStatusView = new StatusView(BRect(0, bounds.bottom - 13, bounds.right, bounds.bottom),
+		"statusView", yelCol);
+	AddChild(fStatusView);
+	fStatusView->NewText(" ...");
+}
+
+
+void
+ShellWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case 'doit':
+			Execute(message);
+			break;
+		case 'hisi': {
+			const char* command;
+			if (message->FindString("history", &command) == B_OK) {
+				fCommandInput->SetText(command);
+				fCommandInput->MakeFocus(true);
+			}
+			break;
+		}
+		case B_SIMPLE_DATA:
+			AddFileRefs(message);
+			break;
+		case 'repo':
+			ReportStatus(message);
+			break;
+		case 'opfp':
+			RequestFilePanel();
+			break;
+		case 'opwi':
+			OpenPrefWin();
+			break;
+		case 'nwin':
+			be_app->PostMessage('nwin');
+			break;
+		case 'quia':
+			be_app->PostMessage(B_QUIT_REQUESTED);
+			break;
+		case 'zoom':
+			Zoom();
+			break;
+		case 'mini':
+			MinimizeFromMenu();
+			break;
+		case 'aucl':
+			UpdateAutoClose(!fAutoClose);
+			ToggleOption("autoclose", fAutoClose);
+			break;
+		case 'stot':
+			UpdateStayOnTop(!fStayOnTop);
+			ToggleOption("stayontop", fStayOnTop);
+			break;
+		case 'sout':
+			UpdateShowOut(!fShowStdout);
+			ToggleOption("showstdout", fShowStdout);
+			break;
+		case 'bubh':
+			SetBubbleHelp(!fBubbleHelp);
+			ToggleOption("bubblehelp", fBubbleHelp);
+			break;
+		default:
+			BWindow::MessageReceived(message);
+	}
+}
+
+
+void
+ShellWindow::ReportStatus(BMessage* message)
+{
+	const char* text;
+	if (message->FindString("stattext", &text) != B_OK) {
+		DisplayStatus(" Warning: received invalid status message", redCol, true);
+		return;
+	}
+	rgb_color colour = fStatusView->CurrentColor();
+	bool isError;
+	if (message->FindBool("iserror", &isError) == B_OK)
+		colour = isError ? redCol : greenCol;
+	bool append = false;
+	message->FindBool("append", &append);
+	DisplayStatus(text, colour, append);
+}
+
+
+void
+ShellWindow::RequestFilePanel()
+{
+	entry_ref workDir;
+	BEntry(fWorkDir.String(), true).GetRef(&workDir);
+	BMessage request('opfp');
+	request.AddRef("workdir", &workDir);
+	be_app->PostMessage(&request);
+	// Later requests come straight from the item: the panel keeps the folder it was left in.
+	fOpenFilesItem->SetTarget(NULL, be_app);
+}
+
+
+void
+ShellWindow::MinimizeFromMenu()
+{
+	// A floating window would stay above the others while minimised.
+	if (Feel() == B_FLOATING_ALL_WINDOW_FEEL)
+		UpdateStayOnTop(false);
+	Minimize(true);
+}
+
+
+void
+ShellWindow::ToggleOption(const char* key, bool value)
+{
+	fPrefs.SetBool(key, value);
+	fPrefs.Save();
+}
+
+
+bool
+ShellWindow::QuitRequested()
+{
+	SaveState();
+	if (CountShellWindows() == 1)
+		be_app->PostMessage(B_QUIT_REQUESTED);
+	return true;
+}
+
+
+void
+ShellWindow::SaveState()
+{
+	fPrefs.SetRect("winsize", Frame());
+	fPrefs.SetBool("autoclose", fAutoClose);
+	fPrefs.SetBool("stayontop", fStayOnTop);
+	fPrefs.SetBool("showstdout", fShowStdout);
+	fPrefs.SetBool("stdouttitle", fStdoutTitle);
+	fPrefs.SetBool("wdirtitle", fWDirTitle);
+	fPrefs.SetInt32("maxhistory", fMaxHistory);
+	fPrefs.SetBool("bubblehelp", fBubbleHelp);
+	fPrefs.SetBool("saveworkdir", fSaveWorkDir);
+	if (fSaveWorkDir)
+		fPrefs.SetString("lastworkdir", fWorkDir.String());
+	fPrefs.Save();
+}
+
+
+int32
+ShellWindow::CountShellWindows() const
+{
+	int32 count = 0;
+	for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
+		if (dynamic_cast<ShellWindow*>(window) != NULL)
+			count++;
+	}
+	return count;
+}
+
+
+void
+ShellWindow::AddFileRefs(BMessage* message)
+{
+	DisplayStatus("Processing Files...", yelCol, false);
+	uint32 keys = modifiers();
+	bool shift = (keys & B_SHIFT_KEY) != 0;
+	bool leftControl = (keys & B_LEFT_CONTROL_KEY) != 0;
+	bool command = (keys & B_COMMAND_KEY) != 0;
+
+	entry_ref ref;
+	const char* result;
+	if (message->FindRef("refs", &ref) == B_OK) {
+		BString folder;
+		BString list = FileRefList(message, shift, &folder);
+		if (leftControl)
+			fCommandInput->AppendText(BString(" ") << list);
+		else if (command)
+			fCommandInput->PrependText(BString(list) << " ");
+		else
+			fCommandInput->SetText(list);
+		result = WorkDirCheckSet(folder, true) == B_OK ? "File refs added, workdir changed."
+			: "File refs added, but path is invalid as workdir.";
+	} else if (message->FindRef("dirref", &ref) == B_OK) {
+		result = WorkDirCheckSet(ref.Path(), true) == B_OK ? "Work directory changed."
+			: "Path is invalid, cancelling.";
+	} else {
+		DisplayStatus("Error: data is no file or dir ref.", redCol, false);
+		return;
+	}
+	DisplayStatus(result, yelCol, false);
+}
+
+
+// The quoted names of every entry under "refs", blank-separated; folder gets the last entry's
+// parent with a trailing "/".
+BString
+ShellWindow::FileRefList(BMessage* message, bool leafNames, BString* folder) const
+{
+	BString list;
+	entry_ref ref;
+	for (int32 index = 0; message->FindRef("refs", index, &ref) == B_OK; index++) {
+		if (index > 0)
+			list << " ";
+		list << "\"" << (leafNames ? ref.name : ref.Path()) << "\"";
+		*folder = ref.Path();
+		folder->Truncate(folder->FindLast(ref.name));
+	}
+	return list;
+}
+
+
+void
+ShellWindow::DisplayStatus(const char* text, rgb_color colour, bool append)
+{
+	if (append)
+		fStatusView->AppendText(text);
+	else
+		fStatusView->NewText(text);
+	fStatusView->NewCol(colour);
+}
+
+
+void
+ShellWindow::SetTheWinType(const char* look)
+{
+	BString name(look);
+	if (name == "Titled")
+		SetType(B_TITLED_WINDOW);
+	else if (name == "Mini-Tab")
+		SetLook(B_FLOATING_WINDOW_LOOK);
+	else if (name == "Tabless")
+		SetLook(B_MODAL_WINDOW_LOOK);
+	else if (name == "Borderless")
+		SetLook(B_BORDERED_WINDOW_LOOK);
+	else
+		SetType(B_DOCUMENT_WINDOW);
+	if (fStayOnTop)
+		SetFeel(B_FLOATING_ALL_WINDOW_FEEL);
+}
+
+
+void
+ShellWindow::SetBubbleHelp(bool on)
+{
+	fBubbleHelp = on;
+	fBubbleHelpItem->SetMarked(on);
+	TambletApp* app = dynamic_cast<TambletApp*>(be_app);
+	if (app == NULL)
+		return;
+	const std::pair<BView*, const char*> helps[] = {
+		{fMenuBar, kMenuBarHelp},
+		{fTopView, kDragBarHelp},
+		{fOkButton, kOkButtonHelp},
+		{fHistoryPopUp, kHistoryHelp},
+		{fStatusView, kStatusHelp},
+		{fCommandInput, kCommandInputHelp},
+	};
+	for (const auto& [view, text] : helps)
+		app->SetBubbleHelp(view, on ? text : NULL);
+}
+
+
+void
+ShellWindow::UpdateAddAmper(bool addAmper)
+{
+	fAddAmper = addAmper;
+}
+
+
+void
+ShellWindow::UpdateShowOut(bool showStdout)
+{
+	fShowStdout = showStdout;
+	fShowStdoutItem->SetMarked(showStdout);
+}
+
+
+void
+ShellWindow::UpdateOutTitle(bool stdoutTitle)
+{
+	fStdoutTitle = stdoutTitle;
+}
+
+
+void
+ShellWindow::UpdateStayOnTop(bool stayOnTop)
+{
+	fStayOnTop = stayOnTop;
+	fStayOnTopItem->SetMarked(stayOnTop);
+	SetFeel(stayOnTop ? B_FLOATING_ALL_WINDOW_FEEL : B_NORMAL_WINDOW_FEEL);
+}
+
+
+void
+ShellWindow::UpdateAutoClose(bool autoClose)
+{
+	fAutoClose = autoClose;
+	fAutoCloseItem->SetMarked(autoClose);
+}
+
+
+void
+ShellWindow::UpdateShowWDir(bool workDirTitle)
+{
+	fWDirTitle = workDirTitle;
+	BString title("Tamblet");
+	title << "  [" << fWindowNumber << "]";
+	if (fWDirTitle)
+		title << "  " << fWorkDir;
+	SetTitle(title.String());
+}
+
+
+void
+ShellWindow::UpdateSaveWDir(bool saveWorkDir)
+{
+	fSaveWorkDir = saveWorkDir;
+}
+
+
+void
+ShellWindow::OpenPrefWin()
+{
+	// The preferences window comes with a later version; until then the item opens nothing.
+}

@@ -1,0 +1,146 @@
+// Runs on its own window thread; the application calls the update operations, AddFileRefs and
+// SetTheWinType from its thread with this window locked. fHistoryBusy is the one field two threads
+// touch unlocked.
+#ifndef TAMBLET_SHELL_WINDOW_H
+#define TAMBLET_SHELL_WINDOW_H
+
+#include <atomic>
+
+#include <GraphicsDefs.h>
+#include <Rect.h>
+#include <String.h>
+#include <SupportDefs.h>
+#include <Window.h>
+
+#include "Preferences.h"
+
+class BButton;
+class BMenu;
+class BMenuField;
+class BMenuItem;
+class BMessage;
+class StatusView;
+class TextWin;
+class TopView;
+class YMenuBar;
+class YTextControl;
+
+// A command window: a menu bar, a drag bar with the history pop-up, the command input and the OK
+// button, and a status line. Each window keeps its own copy of the settings and its own work
+// directory; the application keeps the windows' options and histories in step.
+class ShellWindow : public BWindow {
+public:
+	ShellWindow(BRect frame, uint32 number, BString homeDir);
+	~ShellWindow() override;
+
+	void MessageReceived(BMessage* message) override;
+	// Saves the window's state; when this is the last shell window the application quits too.
+	bool QuitRequested() override;
+
+	// Turns "refs" into quoted paths in the command input and makes the last one's folder the
+	// work directory; a "dirref" only changes the work directory.
+	virtual void AddFileRefs(BMessage* message);
+	// Replaces (or with append, extends) the status text, then sets the status colour.
+	virtual void DisplayStatus(const char* text, rgb_color colour, bool append);
+	// Dispatches the command input's text to the recognisers, in order, and records it in the
+	// histories of every window.
+	virtual void Execute(BMessage* message);
+	virtual void SetTheWinType(const char* look);
+	virtual void SetBubbleHelp(bool on);
+	virtual void UpdateHistory(const char* command);
+	virtual void UpdateMaxHist(int32 maximum);
+	virtual void UpdateAddAmper(bool addAmper);
+	virtual void UpdateShowOut(bool showStdout);
+	virtual void UpdateOutTitle(bool stdoutTitle);
+	virtual void UpdateStayOnTop(bool stayOnTop);
+	virtual void UpdateAutoClose(bool autoClose);
+	virtual void UpdateShowWDir(bool workDirTitle);
+	virtual void UpdateSaveWDir(bool saveWorkDir);
+	virtual void OpenPrefWin();
+
+	// The command engine. Recognisers take their own copy of the command, after "~" expansion,
+	// and give B_OK when they handled it (status shown), anything else to pass it on.
+	// A relative path is taken against the work directory; with set, an existing directory
+	// becomes the work directory.
+	status_t WorkDirCheckSet(BString path, bool set);
+	status_t SearchCD(BString command);
+	status_t SearchURLs(BString command);
+	// Launches the preferred application of the scheme's type and reports the result in the
+	// status line; the launch's own result is returned.
+	status_t LaunchURLs(BString url, BString scheme);
+	status_t SearchTrackerFolder(BString command);
+	// Starts system/Tracker with the folder as its one argument, no shell in between.
+	status_t OpenTrackerFolder(BString folder);
+	status_t SearchFile(BString command);
+	// Takes whatever reaches it: runs it silently on a thread of its own or in an output window.
+	status_t ExecuteShellCommand(BString command);
+	// Entry of the "LaunchShellCommand" thread: runs the command line (a strdup copy, which it
+	// frees) through the system shell and exits with the wait status.
+	static status_t ShellThread(void* command);
+
+	// A history item: the command as label, 'hisi' carrying it under "history".
+	BMenuItem* NewHistoryItem(const char* command) const;
+
+	const BString& WorkDir() const { return fWorkDir; }
+	const BString& HomeDir() const { return fHomeDir; }
+	uint32 WindowNumber() const { return fWindowNumber; }
+
+private:
+	void PlaceWindow(BRect frame);
+	void ReadOptions();
+	void SetUpWorkDir();
+	void BuildMenuBar();
+	BMenu* BuildFileMenu();
+	BMenu* BuildEditMenu();
+	BMenu* BuildOptionsMenu();
+	BMenu* BuildWindowMenu();
+	void BuildDragBar();
+	void LoadHistory();
+	void BuildStatusLine();
+	void ReportStatus(BMessage* message);
+	void RequestFilePanel();
+	void MinimizeFromMenu();
+	void ToggleOption(const char* key, bool value);
+	BString FileRefList(BMessage* message, bool leafNames, BString* folder) const;
+	void SaveState();
+	int32 CountShellWindows() const;
+
+	// The history's two lists, kept in step by the engine: trim to fMaxHistory, write "history".
+	void TrimHistory();
+	void StoreHistory();
+	// Waits with the window unlocked until UpdateHistory has run on this window.
+	void WaitForHistoryUpdate();
+
+	TopView* fTopView;
+	YTextControl* fCommandInput;
+	BButton* fOkButton;
+	StatusView* fStatusView;
+	// The output window opened last; it closes by itself, so it is only used right after opening.
+	TextWin* fOutputWindow;
+	Preferences fPrefs;
+	YMenuBar* fMenuBar;
+	BMenuItem* fOpenFilesItem;
+	BMenuItem* fAutoCloseItem;
+	BMenuItem* fStayOnTopItem;
+	BMenuItem* fShowStdoutItem;
+	BMenuItem* fBubbleHelpItem;
+	BMenu* fHistoryMenu;
+	BMenuField* fHistoryPopUp;
+	BString fLastCommand;
+	bool fAutoClose;
+	bool fStayOnTop;
+	bool fAddAmper;
+	bool fShowStdout;
+	bool fStdoutTitle;
+	bool fBubbleHelp;
+	int32 fMaxHistory;
+	BString fWindowLook;
+	BString fHomeDir;
+	BString fWorkDir;
+	bool fWDirTitle;
+	bool fSaveWorkDir;
+	uint32 fWindowNumber;
+	std::atomic<bool> fHistoryBusy;
+};
+
+#endif
