@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include <Backend.h>
 #include <Clipboard.h>
+#include <ServerFont.h>
 #include <String.h>
 
 namespace {
@@ -32,8 +34,16 @@ ServerLink::Get()
 {
 	static std::once_flag once;
 	std::call_once(once, [] {
+		// Loading the default fonts waits mostly for fontconfig to read its configuration and
+		// caches; it needs no display, so it runs while the backend connects. Windows measure
+		// their labels right after this, so the work is waited for here rather than later.
+		std::thread fonts([] {
+			ServerFont::Prepare(ServerFontRole::kPlain);
+			ServerFont::Prepare(ServerFontRole::kBold);
+		});
 		BString error;
 		sBackend = display_backend(&error);
+		fonts.join();
 		if (sBackend == NULL) {
 			std::fprintf(stderr, "%s\n", error.Length() > 0 ? error.String()
 				: "cannot open the display");

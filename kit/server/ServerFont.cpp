@@ -56,6 +56,11 @@ ServerFont ServerFont::Default(ServerFontRole role)
 	return ServerFont(role);
 }
 
+void ServerFont::Prepare(ServerFontRole role)
+{
+	Default(role).Face().Prepare();
+}
+
 std::vector<std::string> ServerFont::Families()
 {
 	std::vector<std::string> names;

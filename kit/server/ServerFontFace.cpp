@@ -1,13 +1,17 @@
 #include "ServerFontFace.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace {
 
-const char* kAsciiProbeWide = "W";
-const char* kAsciiProbeNarrow = "i";
+const char kAsciiProbeWide = 'W';
+const char kAsciiProbeNarrow = 'i';
+const uint32 kFirstPrintable = 0x20;
+const uint32 kLastPrintable = 0x7e;
 
 // Reads one UTF-8 character at *string (within end) and moves past it; a malformed sequence
 // gives U+FFFD and skips one byte.
@@ -166,28 +170,103 @@ ServerFontFace::ServerFontFace(const std::string& family, const std::string& sty
 	fFixed(false),
 	fAsciiAdvances{}
 {
-	std::lock_guard<std::mutex> guard(PangoLock());
-	fContext = CreateContext();
+}
 
+ServerFontFace::~ServerFontFace()
+{
+	std::lock_guard<std::mutex> guard(PangoLock());
+	if (fContext != nullptr)
+		g_object_unref(fContext);
+	pango_font_description_free(fDescription);
+}
+
+float ServerFontFace::Ascent() const
+{
+	EnsureMetrics();
+	return fAscent;
+}
+
+float ServerFontFace::Descent() const
+{
+	EnsureMetrics();
+	return fDescent;
+}
+
+float ServerFontFace::Leading() const
+{
+	EnsureMetrics();
+	return fLeading;
+}
+
+bool ServerFontFace::IsFixed() const
+{
+	EnsureAscii();
+	return fFixed;
+}
+
+void ServerFontFace::Prepare() const
+{
+	EnsureAscii();
+}
+
+void ServerFontFace::EnsureMetrics() const
+{
+	std::call_once(fMetricsOnce, [this] {
+		std::lock_guard<std::mutex> guard(PangoLock());
+		LoadMetricsLocked();
+	});
+}
+
+void ServerFontFace::EnsureAscii() const
+{
+	EnsureMetrics();
+	std::call_once(fAsciiOnce, [this] {
+		std::lock_guard<std::mutex> guard(PangoLock());
+		MeasureAsciiLocked();
+	});
+}
+
+void ServerFontFace::LoadMetricsLocked() const
+{
+	fContext = CreateContext();
 	PangoFontMetrics* metrics = pango_context_get_metrics(fContext, fDescription, nullptr);
 	fAscent = pango_font_metrics_get_ascent(metrics) / float(PANGO_SCALE);
 	fDescent = pango_font_metrics_get_descent(metrics) / float(PANGO_SCALE);
 	const float height = pango_font_metrics_get_height(metrics) / float(PANGO_SCALE);
 	fLeading = height > fAscent + fDescent ? height - fAscent - fDescent : 0;
 	pango_font_metrics_unref(metrics);
-
-	for (uint32 c = 0x20; c < 0x7f; c++) {
-		const char text = char(c);
-		fAsciiAdvances[c] = MeasureLocked(&text, 1);
-	}
-	fFixed = MeasureLocked(kAsciiProbeWide, 1) == MeasureLocked(kAsciiProbeNarrow, 1);
 }
 
-ServerFontFace::~ServerFontFace()
+void ServerFontFace::MeasureAsciiLocked() const
 {
-	std::lock_guard<std::mutex> guard(PangoLock());
-	g_object_unref(fContext);
-	pango_font_description_free(fDescription);
+	// One layout of all printable characters costs about as much as one of a single character.
+	char printable[kLastPrintable - kFirstPrintable + 1];
+	const int32 count = int32(sizeof(printable));
+	for (int32 i = 0; i < count; i++)
+		printable[i] = char(kFirstPrintable + i);
+	if (!MeasureEachLocked(printable, count, &fAsciiAdvances[kFirstPrintable])) {
+		for (int32 i = 0; i < count; i++)
+			fAsciiAdvances[kFirstPrintable + i] = MeasureLocked(&printable[i], 1);
+	}
+	fFixed = fAsciiAdvances[uint8(kAsciiProbeWide)] == fAsciiAdvances[uint8(kAsciiProbeNarrow)];
+}
+
+bool ServerFontFace::MeasureEachLocked(const char* string, int32 length, float* advances) const
+{
+	std::vector<int32> glyphs(length, 0);
+	PangoLayout* layout = CreateLayout(fContext, string, length);
+	bool oneLine = pango_layout_get_line_count(layout) == 1;
+	PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+	for (GSList* run = line->runs; oneLine && run != nullptr; run = run->next) {
+		const PangoGlyphItem* item = static_cast<PangoGlyphItem*>(run->data);
+		for (int i = 0; i < item->glyphs->num_glyphs; i++) {
+			const int32 at = item->item->offset + item->glyphs->log_clusters[i];
+			glyphs[at]++;
+			advances[at] = item->glyphs->glyphs[i].geometry.width / float(PANGO_SCALE);
+		}
+	}
+	g_object_unref(layout);
+	return oneLine && std::all_of(glyphs.begin(), glyphs.end(), [](int32 n) { return n == 1; });
 }
 
 float ServerFontFace::MeasureLocked(const char* string, int32 length) const
@@ -201,9 +280,11 @@ float ServerFontFace::MeasureLocked(const char* string, int32 length) const
 
 float ServerFontFace::Advance(uint32 codepoint) const
 {
-	if (codepoint >= 0x20 && codepoint < 0x7f)
+	if (codepoint >= kFirstPrintable && codepoint <= kLastPrintable) {
+		EnsureAscii();
 		return fAsciiAdvances[codepoint];
-	if (codepoint < 0x20 || codepoint == 0x7f)
+	}
+	if (codepoint < kFirstPrintable || codepoint == 0x7f)
 		return 0;
 	{
 		std::lock_guard<std::mutex> guard(fCacheLock);
@@ -213,6 +294,7 @@ float ServerFontFace::Advance(uint32 codepoint) const
 	}
 	char text[4];
 	const int32 length = encode_utf8(codepoint, text);
+	EnsureMetrics();
 	float advance;
 	{
 		std::lock_guard<std::mutex> guard(PangoLock());
@@ -228,11 +310,12 @@ float ServerFontFace::StringWidth(const char* string, int32 length) const
 	if (string == nullptr)
 		return 0;
 	const char* end = string + (length < 0 ? int32(strlen(string)) : length);
+	EnsureAscii();
 	float width = 0;
 	while (string < end) {
 		const uint8 byte = uint8(*string);
 		if (byte < 0x80) {
-			width += byte >= 0x20 && byte < 0x7f ? fAsciiAdvances[byte] : 0;
+			width += byte >= kFirstPrintable && byte <= kLastPrintable ? fAsciiAdvances[byte] : 0;
 			string++;
 		} else
 			width += Advance(next_codepoint(string, end));
@@ -244,6 +327,7 @@ float ServerFontFace::LayoutWidth(const char* string, int32 length) const
 {
 	if (string == nullptr)
 		return 0;
+	EnsureMetrics();
 	std::lock_guard<std::mutex> guard(PangoLock());
 	return MeasureLocked(string, length < 0 ? int32(strlen(string)) : length);
 }

@@ -1,6 +1,8 @@
 // One family, style and size as pango knows it, shared by every ServerFont that names it.
-// Immutable once made, apart from the advance cache, which its own mutex guards; every pango call
-// of the process holds PangoLock(), since pango's font map is not thread safe.
+// Made cheaply: pango loads the font and measures it only when a metric is first asked for, each
+// part once (std::call_once), so any thread may be first. The advance cache has its own mutex;
+// every pango call of the process holds PangoLock(), since pango's font map is not thread safe,
+// and no call of this class may be made with PangoLock() held except CreateLayout().
 #ifndef KIT_SERVER_FONT_FACE_H
 #define KIT_SERVER_FONT_FACE_H
 
@@ -28,15 +30,17 @@ public:
 	const std::string& Family() const { return fFamily; }
 	const std::string& Style() const { return fStyle; }
 	float Size() const { return fSize; }
-	float Ascent() const { return fAscent; }
-	float Descent() const { return fDescent; }
-	float Leading() const { return fLeading; }
-	bool IsFixed() const { return fFixed; }
+	float Ascent() const;
+	float Descent() const;
+	float Leading() const;
+	bool IsFixed() const;
 
 	float Advance(uint32 codepoint) const;
 	float StringWidth(const char* string, int32 length) const;
 	// The width pango gives the string as one line.
 	float LayoutWidth(const char* string, int32 length) const;
+	// Loads the font and measures its metrics and printable ASCII now rather than on first use.
+	void Prepare() const;
 
 	// A one-line layout of the text in this face, shaped as the advance table measures it.
 	// Use only with PangoLock() held; the caller unrefs it.
@@ -51,18 +55,30 @@ public:
 	static PangoContext* CreateContext();
 
 private:
+	// Each runs its part's loading once; the first caller does the work, the others wait for it.
+	void EnsureMetrics() const;
+	void EnsureAscii() const;
+	void LoadMetricsLocked() const;
+	void MeasureAsciiLocked() const;
+	// The advance of each character of a one-byte-per-character string, shaped as one layout;
+	// false when pango does not give exactly one glyph per character.
+	bool MeasureEachLocked(const char* string, int32 length, float* advances) const;
 	float MeasureLocked(const char* string, int32 length) const;
 
 	std::string fFamily;
 	std::string fStyle;
 	float fSize;
 	PangoFontDescription* fDescription;
-	PangoContext* fContext;
-	float fAscent;
-	float fDescent;
-	float fLeading;
-	bool fFixed;
-	std::array<float, 128> fAsciiAdvances;
+	// Written once under fMetricsOnce: the context every measurement of this face shapes in.
+	mutable std::once_flag fMetricsOnce;
+	mutable PangoContext* fContext;
+	mutable float fAscent;
+	mutable float fDescent;
+	mutable float fLeading;
+	// Written once under fAsciiOnce, read freely after it.
+	mutable std::once_flag fAsciiOnce;
+	mutable bool fFixed;
+	mutable std::array<float, 128> fAsciiAdvances;
 	mutable std::mutex fCacheLock;
 	mutable std::unordered_map<uint32, float> fAdvances;
 };

@@ -102,6 +102,73 @@ TEST(ServerFontTest, AdvanceTableMatchesPangoLayout)
 	}
 }
 
+// The table is measured from one layout of all printable characters; each must keep the advance
+// it has when pango shapes it alone.
+TEST(ServerFontTest, AsciiAdvancesEqualSingleCharacterLayouts)
+{
+	const struct {
+		ServerFontRole role;
+		float size;
+	} cases[] = {
+		{ServerFontRole::kPlain, 12},
+		{ServerFontRole::kBold, 12},
+		{ServerFontRole::kFixed, 12},
+		{ServerFontRole::kPlain, 9.5f},
+		{ServerFontRole::kBold, 23},
+	};
+	for (const auto& test : cases) {
+		ServerFont font(test.role);
+		font.SetSize(test.size);
+		for (char c = 0x20; c < 0x7f; c++) {
+			SCOPED_TRACE(testing::Message() << font.Family() << " " << font.Style() << " "
+				<< test.size << " '" << c << "'");
+			EXPECT_EQ(font.Advance(uint8(c)), font.LayoutWidth(&c, 1));
+		}
+	}
+}
+
+// A face loads itself on first use, which may come from several threads at once, each asking
+// for a different part first.
+TEST(ServerFontTest, FirstUseFromSeveralThreadsLoadsTheFaceOnce)
+{
+	const ServerFont reference("DejaVu Sans", "Oblique", 13.25f);
+	auto measure = [](int32 first) {
+		const ServerFont font("DejaVu Sans", "Oblique", 13.25f);
+		std::vector<float> figures(4);
+		for (int32 i = 0; i < 4; i++) {
+			switch ((first + i) % 4) {
+				case 0:
+					figures[0] = font.StringWidth("Launch \xc3\xa9t\xc3\xa9");
+					break;
+				case 1:
+					font.GetHeight(&figures[1], nullptr, nullptr);
+					break;
+				case 2:
+					figures[2] = font.IsFixed() ? 1 : 0;
+					break;
+				case 3:
+					figures[3] = font.LayoutWidth("Launch");
+					break;
+			}
+		}
+		return figures;
+	};
+	std::vector<std::future<std::vector<float>>> workers;
+	for (int32 first = 0; first < 8; first++)
+		workers.push_back(std::async(std::launch::async, measure, first));
+	std::vector<std::vector<float>> results;
+	for (auto& worker : workers) {
+		ASSERT_EQ(worker.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+		results.push_back(worker.get());
+	}
+	for (const auto& figures : results)
+		EXPECT_EQ(figures, results[0]);
+	EXPECT_GT(results[0][0], results[0][3]);
+	EXPECT_GT(results[0][1], 8);
+	EXPECT_EQ(results[0][2], 0);
+	EXPECT_NEAR(results[0][0], reference.LayoutWidth("Launch \xc3\xa9t\xc3\xa9"), 0.05f);
+}
+
 struct InkBox {
 	int32 left = INT32_MAX;
 	int32 top = INT32_MAX;
