@@ -6,11 +6,16 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <linux/futex.h>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace {
@@ -34,6 +39,9 @@ struct ThreadRecord {
 	status_t exitValue = B_OK;
 	pthread_t handle {};
 	std::atomic<bool> stopRequested { false };
+	// Becomes 1 with the stop request; a snoozing thread sleeps on it as a futex, so that a
+	// sleep costs one system call and the stop request still ends it at once.
+	std::atomic<int32> stopWord { 0 };
 	std::condition_variable changed;
 };
 
@@ -189,6 +197,9 @@ kill_thread(thread_id thread)
 	if (record == nullptr || record->state == ThreadState::kFinished)
 		return B_BAD_THREAD_ID;
 	record->stopRequested.store(true);
+	record->stopWord.store(1);
+	syscall(SYS_futex, reinterpret_cast<int32*>(&record->stopWord), FUTEX_WAKE_PRIVATE, INT32_MAX,
+		nullptr, nullptr, 0);
 	record->changed.notify_all();
 	if (record->state == ThreadState::kSuspended)
 		return StartLocked(record);
@@ -251,15 +262,29 @@ status_t
 snooze(bigtime_t microseconds)
 {
 	RecordRef self = CurrentRecord();
-	std::unique_lock<std::mutex> guard(sRegistryLock);
-	auto stopped = [&self] { return self->stopRequested.load(); };
-	if (microseconds >= kLongestTimedWait) {
-		self->changed.wait(guard, stopped);
-		return B_INTERRUPTED;
+	std::atomic<int32>& stopWord = self->stopWord;
+	timespec deadline;
+	clock_gettime(CLOCK_MONOTONIC, &deadline);
+	const bool forever = microseconds >= kLongestTimedWait;
+	if (!forever) {
+		const bigtime_t wait = std::max<bigtime_t>(microseconds, 0);
+		deadline.tv_sec += wait / 1000000;
+		deadline.tv_nsec += (wait % 1000000) * 1000;
+		if (deadline.tv_nsec >= 1000000000) {
+			deadline.tv_sec++;
+			deadline.tv_nsec -= 1000000000;
+		}
 	}
-	auto deadline = std::chrono::steady_clock::now()
-		+ std::chrono::microseconds(std::max<bigtime_t>(microseconds, 0));
-	return self->changed.wait_until(guard, deadline, stopped) ? B_INTERRUPTED : B_OK;
+	// FUTEX_WAIT_BITSET takes an absolute time, so a wake-up that is not the stop request
+	// sleeps on until the same deadline.
+	while (stopWord.load() == 0) {
+		long result = syscall(SYS_futex, reinterpret_cast<int32*>(&stopWord),
+			FUTEX_WAIT_BITSET_PRIVATE, 0, forever ? nullptr : &deadline, nullptr,
+			FUTEX_BITSET_MATCH_ANY);
+		if (result != 0 && errno == ETIMEDOUT)
+			return B_OK;
+	}
+	return B_INTERRUPTED;
 }
 
 status_t
