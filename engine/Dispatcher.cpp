@@ -11,7 +11,9 @@
 
 namespace {
 
-const bigtime_t kHistoryPollInterval = 10000;
+// The application takes a millisecond or two to update the history of every window; polling at
+// this rate lets the result show as soon as it is there, at no cost worth noting for so short a wait.
+const bigtime_t kHistoryPollInterval = 1000;
 
 }
 
@@ -36,6 +38,8 @@ ShellWindow::Execute(BMessage*)
 	if (SearchCD(command) != B_OK && SearchURLs(command) != B_OK
 		&& SearchTrackerFolder(command) != B_OK && SearchFile(command) != B_OK)
 		ExecuteShellCommand(command);
+	// The outcome is on screen before the histories are written, which waits for the disk.
+	UpdateIfNeeded();
 
 	if (tildeExpanded)
 		command.ReplaceAll(fHomeDir.String(), "~");

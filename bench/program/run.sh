@@ -46,6 +46,18 @@ names=(tamblet gmrun)
 # A first pass fills the font caches; it is not counted.
 for name in "${names[@]}"; do measure "$name" "${commands[$name]}" >/dev/null; done
 
+# The probe ends each start with SIGTERM: the next start must still find an ended run, or every
+# counted frame would be the alert's.
+"$build/bin/tamblet" >"$BENCH_TMP/check.log" 2>&1 &
+check=$!
+find_window '^Tamblet  \[1\]' >/dev/null
+if xdotool search --name '^alert$' >/dev/null 2>&1; then
+  echo "run.sh: tamblet shows an alert after a start ended by SIGTERM" >&2
+  exit 1
+fi
+kill "$check"
+wait "$check" || true
+
 raw="$BENCH_TMP/raw"
 : >"$raw"
 for round in $(seq 0 $((rounds - 1))); do

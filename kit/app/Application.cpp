@@ -1,5 +1,6 @@
 #include <Application.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <csignal>
 #include <cstdio>
@@ -192,8 +193,14 @@ void BApplication::Quit()
 bool BApplication::QuitRequested()
 {
 	for (BLooper* window : _WindowLoopers()) {
-		if (!window->Lock())
+		// A window may quit by itself once the list is taken; one gone (or made since at the
+		// same address, but not a window) is passed over.
+		if (LockLooperAlive(window, B_INFINITE_TIMEOUT) != B_OK)
 			continue;
+		if (std::ranges::count(_WindowLoopers(), window) == 0) {
+			window->Unlock();
+			continue;
+		}
 		if (!window->QuitRequested()) {
 			window->Unlock();
 			return false;

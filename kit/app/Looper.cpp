@@ -319,8 +319,15 @@ bool BLooper::Lock()
 
 status_t BLooper::LockWithTimeout(bigtime_t timeout)
 {
-	// Looked up by address, so a looper that is gone is reported instead of touched.
-	std::shared_ptr<LooperLock> lock = TokenRegistry::Default().LockFor(this);
+	return LockLooperAlive(this, timeout);
+}
+
+status_t BLooper::LockLooperAlive(const BLooper* looper, bigtime_t timeout)
+{
+	// Even a non-virtual member call through a pointer to a deleted looper reads freed memory;
+	// the registry compares the address instead. Its lock outlives the looper, and the looper
+	// is deleted only by the thread that holds it, so holding it keeps the looper.
+	std::shared_ptr<LooperLock> lock = TokenRegistry::Default().LockFor(looper);
 	if (!lock)
 		return B_BAD_VALUE;
 	return lock->Acquire(timeout);

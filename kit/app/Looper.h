@@ -63,10 +63,15 @@ public:
 	void SetPreferredHandler(BHandler* handler);
 
 	// Recursive and owned by a thread. LockWithTimeout gives B_OK, B_TIMED_OUT, or B_BAD_VALUE
-	// when the looper has been deleted (also while the caller waited). Safe to call with a pointer
-	// to a looper that may be gone.
+	// when the looper is deleted while the caller waits. The looper must exist at the call: for a
+	// pointer to a looper that may have gone meanwhile, use LockLooperAlive.
 	bool Lock();
 	status_t LockWithTimeout(bigtime_t timeout);
+	// Kit-internal: locks the looper looper points at without following the pointer, so it may
+	// point at a looper already deleted. B_OK with the looper locked (it then stays until
+	// unlocked), B_BAD_VALUE when it is gone (or looper is null), B_TIMED_OUT. A looper made
+	// since at the same address is the one locked; callers that care check what they got.
+	static status_t LockLooperAlive(const BLooper* looper, bigtime_t timeout);
 	void Unlock();
 	bool IsLocked() const;
 	thread_id LockingThread() const;

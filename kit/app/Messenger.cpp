@@ -6,6 +6,7 @@
 #include <Looper.h>
 #include <Message.h>
 
+#include "LooperLock.h"
 #include "ReplyDelivery.h"
 #include "RosterSocket.h"
 #include "TokenRegistry.h"
@@ -109,12 +110,13 @@ bool BMessenger::LockTarget() const
 
 status_t BMessenger::LockTargetWithTimeout(bigtime_t timeout) const
 {
-	BLooper* looper = NULL;
-	Target(&looper);
-	if (looper == NULL)
+	// Found by token and never through the looper, which may quit and be deleted at any moment
+	// before the lock is held.
+	std::shared_ptr<LooperLock> lock
+		= IsTargetLocal() ? TokenRegistry::Default().LockForToken(fLooperToken) : nullptr;
+	if (!lock)
 		return B_BAD_VALUE;
-	// Safe with a looper deleted in between: the lock is found by address.
-	return looper->LockWithTimeout(timeout);
+	return lock->Acquire(timeout);
 }
 
 team_id BMessenger::Team() const

@@ -54,6 +54,16 @@ std::shared_ptr<LooperLock> TokenRegistry::LockFor(const BLooper* looper) const
 	return found == fLocks.end() ? nullptr : found->second;
 }
 
+std::shared_ptr<LooperLock> TokenRegistry::LockForToken(int32 looperToken) const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	auto looper = fLoopers.find(looperToken);
+	if (looper == fLoopers.end())
+		return nullptr;
+	auto found = fLocks.find(looper->second);
+	return found == fLocks.end() ? nullptr : found->second;
+}
+
 bool TokenRegistry::IsLooperAlive(int32 looperToken) const
 {
 	std::lock_guard<std::mutex> guard(fMutex);

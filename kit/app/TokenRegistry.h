@@ -26,6 +26,9 @@ public:
 
 	// Null once the looper is gone; the pointer is compared, never followed.
 	std::shared_ptr<LooperLock> LockFor(const BLooper* looper) const;
+	// The same by token, so that a looper made since at the address of a deleted one is not taken
+	// for it.
+	std::shared_ptr<LooperLock> LockForToken(int32 looperToken) const;
 	bool IsLooperAlive(int32 looperToken) const;
 	BLooper* LooperFor(int32 looperToken) const;
 	BHandler* HandlerFor(int32 token) const;

@@ -520,7 +520,9 @@ MenuTracker::CloseAbove(int32 level)
 	while ((int32)fLevels.size() - 1 > level) {
 		MenuWindow* window = fLevels.back().window;
 		fLevels.pop_back();
-		if (window->Lock())
+		// The application quits every window it has, menu windows too, when it is asked to quit
+		// while a menu is open: this one may be gone already.
+		if (BLooper::LockLooperAlive(window, B_INFINITE_TIMEOUT) == B_OK)
 			window->Quit();
 	}
 	if (level >= 0 && level < (int32)fLevels.size()) {

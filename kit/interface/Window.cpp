@@ -200,6 +200,8 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	fUpdatesDisabled = 0;
 	fLastPresent = 0;
 	fFrameDeferred.store(false);
+	fDispatchedUpdate = false;
+	fPacing = false;
 	fPulseRate = 500000;
 	fPulseViews = 0;
 
@@ -356,6 +358,7 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 			return;
 		case kMsgUpdate:
 			fUpdatePosted.store(false);
+			fDispatchedUpdate = true;
 			return;
 		case kMsgFrameDue:
 			if (fFrameTimer != nullptr)
@@ -1341,15 +1344,29 @@ BWindow::ForgetPreparedView()
 void
 BWindow::DispatchCompleted(bool queueEmpty)
 {
-	if (fTornDown || fFrameDeferred.load())
+	if (fTornDown)
 		return;
-	if (system_time() - fLastPresent < kFrameInterval) {
+	// What answers the user (a key, a click, a report) goes out as soon as the queue is empty;
+	// only drawing asked for from other threads, and a busy queue, keep to the frame rate.
+	const bool drawingFromElsewhere = fDispatchedUpdate;
+	fDispatchedUpdate = false;
+	if (queueEmpty && !drawingFromElsewhere) {
+		UpdateAndPresent();
+		fPacing = false;
+		return;
+	}
+	if (fFrameDeferred.load())
+		return;
+	// The first frame of a burst goes out at once (a report from a worker thread shows without
+	// delay); the ones after it wait their turn.
+	if (fPacing && system_time() - fLastPresent < kFrameInterval) {
 		// A busy queue comes back here soon; an idle one needs a timer to bring the frame.
 		if (queueEmpty)
 			DeferFrame();
 		return;
 	}
 	UpdateAndPresent();
+	fPacing = true;
 }
 
 

@@ -247,6 +247,10 @@ private:
 	// A frame is due at the end of the current frame interval; until it comes, invalidating the
 	// window asks for nothing more.
 	std::atomic<bool> fFrameDeferred;
+	// The message just dispatched only asked for drawing on behalf of another thread.
+	bool fDispatchedUpdate;
+	// Frames are in a burst of drawing from elsewhere or of a busy queue, held to the frame rate.
+	bool fPacing;
 	std::unique_ptr<BMessageRunner> fFrameTimer;
 
 	bigtime_t fPulseRate;

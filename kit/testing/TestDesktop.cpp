@@ -11,9 +11,7 @@
 #include <View.h>
 #include <Window.h>
 
-#include "LooperLock.h"
 #include "ServerLink.h"
-#include "TokenRegistry.h"
 
 namespace {
 
@@ -21,18 +19,6 @@ const char* const kEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
 	"XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "KIT_BACKEND"};
 const bigtime_t kProbeTimeout = 500000;
 const bigtime_t kQuitTimeout = 5000000;
-
-// Locks a looper that may have quit and been deleted since its pointer was taken: the registry
-// compares the pointer and never follows it, where even a call of the looper's own Lock would
-// touch freed memory. Once locked, the looper stays until it is unlocked.
-status_t
-LockIfAlive(const BLooper* looper, bigtime_t timeout)
-{
-	std::shared_ptr<LooperLock> lock = TokenRegistry::Default().LockFor(looper);
-	if (!lock)
-		return B_BAD_VALUE;
-	return lock->Acquire(timeout);
-}
 
 }
 
@@ -140,7 +126,7 @@ TestDesktop::QuitEverything()
 		for (int32 i = 0; BWindow* window = fApplication->WindowAt(i); i++)
 			windows.push_back(window);
 		for (BWindow* window : windows) {
-			if (LockIfAlive(window, kQuitTimeout) == B_OK)
+			if (BLooper::LockLooperAlive(window, kQuitTimeout) == B_OK)
 				window->Quit();
 		}
 		fApplication->Quit();
@@ -370,7 +356,7 @@ TestDesktop::AllLoopersIdle()
 	}
 	for (BLooper* looper : loopers) {
 		// Holding the lock keeps a quitting window from going away while its messenger is made.
-		status_t locked = LockIfAlive(looper, kProbeTimeout);
+		status_t locked = BLooper::LockLooperAlive(looper, kProbeTimeout);
 		if (locked == B_BAD_VALUE)
 			continue;
 		if (locked != B_OK)

@@ -168,13 +168,27 @@ public:
 	bool QuitRequested() override
 	{
 		asked.store(true);
+		if (whenAsked)
+			whenAsked();
 		return fAgrees;
 	}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what == kQuitByItself)
+			Quit();
+		else
+			BLooper::MessageReceived(message);
+	}
+
+	static const uint32 kQuitByItself = 'qslf';
 
 	// The application keeps windows only by address; no window is ever reached through it here.
 	BWindow* AsWindow() { return reinterpret_cast<BWindow*>(this); }
 
 	std::atomic<bool> asked{false};
+	// Runs on the thread that asks, with the window locked.
+	std::function<void()> whenAsked;
 
 private:
 	bool fAgrees;
@@ -225,6 +239,34 @@ TEST_F(ApplicationTest, DefaultQuitRequestedAsksEveryWindowInTurn)
 		const std::vector<bool> expectedAsked(c.asked.begin() + c.deleted, c.asked.end());
 		EXPECT_EQ(asked, expectedAsked);
 	}
+}
+
+// The first window, while it is asked, has the second one quit by itself: the application then
+// finds the second one gone instead of touching it.
+TEST_F(ApplicationTest, QuitRequestedPassesOverAWindowThatQuitByItself)
+{
+	TestApp app;
+	std::atomic<int> deleted{0};
+	WindowLooper* first = new WindowLooper(true, &deleted);
+	WindowLooper* second = new WindowLooper(true, &deleted);
+	first->Run();
+	second->Run();
+	bool secondWentAway = false;
+	first->whenAsked = [&] {
+		second->PostMessage(WindowLooper::kQuitByItself);
+		secondWentAway = WaitUntil([&] { return deleted.load() == 1; }, kPatience);
+	};
+
+	bool quits = false;
+	app.onReady = [&] {
+		quits = app.QuitRequested();
+		app.Quit();
+	};
+	RunWithWatchdog(app);
+	EXPECT_TRUE(secondWentAway);
+	EXPECT_TRUE(quits);
+	EXPECT_EQ(deleted.load(), 2);
+	EXPECT_EQ(app.CountWindows(), 0);
 }
 
 TEST_F(ApplicationTest, PulseArrivesAtThePulseRate)

@@ -1,4 +1,5 @@
 // Loopers and messengers: ordering, threads, locking, quitting, replies and the dispatch hook.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -280,7 +281,8 @@ TEST(LooperTest, WaitingLockerLearnsThatTheLooperWentAway)
 	ASSERT_TRUE(WaitUntil([&] { return looper->entered.load(); }, kPatience));
 
 	status_t waited = B_OK;
-	std::thread locker([&] { waited = looper->LockWithTimeout(kPatience); });
+	// The locker may start only after the looper is gone: then its pointer already dangles.
+	std::thread locker([&] { waited = BLooper::LockLooperAlive(looper, kPatience); });
 	snooze(10000);
 	looper->gate.Open();
 	locker.join();
@@ -517,6 +519,90 @@ TEST(LooperTest, LooperThatNeverRanIsDeletedByQuit)
 	looper->PostMessage(kPing);
 	looper->Quit();
 	EXPECT_TRUE(deleted.load());
+}
+
+
+TEST(LooperTest, LockLooperAliveLocksOnlyALooperThatStillExists)
+{
+	std::atomic<bool> deleted{false};
+	TestLooper* looper = new TestLooper(&deleted);
+	looper->Run();
+	ASSERT_EQ(BLooper::LockLooperAlive(looper, kPatience), B_OK);
+	EXPECT_TRUE(looper->IsLocked());
+	looper->Unlock();
+
+	looper->PostMessage(kBlock);
+	ASSERT_TRUE(WaitUntil([&] { return looper->entered.load(); }, kPatience));
+	EXPECT_EQ(BLooper::LockLooperAlive(looper, 10000), B_TIMED_OUT);
+	looper->gate.Open();
+
+	QuitLooper(looper);
+	ASSERT_TRUE(deleted.load());
+	// The pointer now dangles; the sanitizers would catch it being followed.
+	EXPECT_EQ(BLooper::LockLooperAlive(looper, kPatience), B_BAD_VALUE);
+	EXPECT_EQ(BLooper::LockLooperAlive(NULL, kPatience), B_BAD_VALUE);
+}
+
+// Threads lock loopers through their messengers, over and over, while the loopers quit by
+// themselves: each attempt either holds a looper that still exists or learns that it is gone, and
+// none touches a deleted looper (which the sanitizers report). The race is narrow, so many loopers
+// quit at once while more threads than the machine has cores keep trying.
+TEST(LooperTest, LockingThroughAMessengerRacesLoopersThatQuitThemselves)
+{
+	const int kRounds = 4;
+	const int kLoopers = 150;
+	const int kLockers = 32;
+	std::atomic<int> locked{0};
+	std::atomic<int> unexpected{0};
+	for (int round = 0; round < kRounds; round++) {
+		std::vector<std::atomic<bool>> deleted(kLoopers);
+		std::vector<BMessenger> messengers;
+		for (int i = 0; i < kLoopers; i++) {
+			TestLooper* looper = new TestLooper(&deleted[i]);
+			looper->Run();
+			messengers.emplace_back(looper);
+		}
+		std::atomic<int> started{0};
+		std::vector<std::thread> lockers;
+		for (int t = 0; t < kLockers; t++) {
+			lockers.emplace_back([&, t] {
+				started.fetch_add(1);
+				const bigtime_t deadline = system_time() + kPatience;
+				for (bool anyLeft = true; anyLeft;) {
+					if (system_time() > deadline) {
+						unexpected.fetch_add(1);
+						return;
+					}
+					anyLeft = false;
+					for (int n = 0; n < kLoopers; n++) {
+						const BMessenger& messenger = messengers[(n + t * 7) % kLoopers];
+						const status_t status = messenger.LockTargetWithTimeout(kPatience);
+						if (status == B_BAD_VALUE)
+							continue;
+						anyLeft = true;
+						BLooper* target = NULL;
+						messenger.Target(&target);
+						if (status != B_OK || target == NULL || !target->IsLocked()) {
+							unexpected.fetch_add(1);
+							return;
+						}
+						locked.fetch_add(1);
+						target->Unlock();
+					}
+				}
+			});
+		}
+		EXPECT_TRUE(WaitUntil([&] { return started.load() == kLockers; }, kPatience));
+		for (const BMessenger& messenger : messengers)
+			messenger.SendMessage(kQuitInside);
+		for (std::thread& locker : lockers)
+			locker.join();
+		EXPECT_TRUE(WaitUntil([&] {
+			return std::all_of(deleted.begin(), deleted.end(), [](auto& gone) { return gone.load(); });
+		}, kPatience));
+	}
+	EXPECT_EQ(unexpected.load(), 0);
+	EXPECT_GT(locked.load(), 0);
 }
 
 } // namespace
