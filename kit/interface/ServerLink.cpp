@@ -34,13 +34,12 @@ ServerLink::Get()
 {
 	static std::once_flag once;
 	std::call_once(once, [] {
-		// Loading the default fonts waits mostly for fontconfig to read its configuration and
+		// Loading the first font waits mostly for fontconfig to read its configuration and
 		// caches; it needs no display, so it runs while the backend connects. Windows measure
 		// their labels right after this, so the work is waited for here rather than later.
-		std::thread fonts([] {
-			ServerFont::Prepare(ServerFontRole::kPlain);
-			ServerFont::Prepare(ServerFontRole::kBold);
-		});
+		// Only the plain font is loaded: every other face costs a few milliseconds and some
+		// memory of its own, and many programs never use the bold or the fixed one.
+		std::thread fonts([] { ServerFont::Prepare(ServerFontRole::kPlain); });
 		BString error;
 		sBackend = display_backend(&error);
 		fonts.join();
