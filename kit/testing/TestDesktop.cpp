@@ -297,16 +297,11 @@ TestDesktop::ScreenPixel(BPoint screenWhere) const
 rgb_color
 TestDesktop::WindowPixel(BWindow* window, BPoint windowWhere) const
 {
-	std::vector<uint32> pixels;
-	int32 width = 0;
-	int32 height = 0;
-	if (fBackend->GetWindowPixels(window->_BackendWindow(), &pixels, &width, &height) != B_OK)
+	uint32 pixel;
+	if (fBackend->GetWindowPixel(window->_BackendWindow(), (int32)windowWhere.x,
+			(int32)windowWhere.y, &pixel) != B_OK)
 		return make_color(0, 0, 0, 0);
-	int32 x = (int32)windowWhere.x;
-	int32 y = (int32)windowWhere.y;
-	if (x < 0 || y < 0 || x >= width || y >= height)
-		return make_color(0, 0, 0, 0);
-	return ColorOf(pixels[(size_t)y * width + x]);
+	return ColorOf(pixel);
 }
 
 

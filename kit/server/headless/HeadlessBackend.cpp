@@ -853,6 +853,18 @@ std::vector<uint32> HeadlessBackend::Screenshot(int32* _width, int32* _height)
 	return screen;
 }
 
+status_t HeadlessBackend::GetWindowPixel(backend_window id, int32 x, int32 y, uint32* pixel)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	Window* window = Find(id);
+	if (window == nullptr || pixel == nullptr)
+		return B_BAD_VALUE;
+	if (x < 0 || y < 0 || x >= window->width || y >= window->height)
+		return B_BAD_INDEX;
+	*pixel = window->pixels[(size_t)y * window->width + x];
+	return B_OK;
+}
+
 status_t HeadlessBackend::GetWindowPixels(backend_window id, std::vector<uint32>* pixels,
 	int32* width, int32* height)
 {

@@ -125,6 +125,8 @@ public:
 	// The screen as composed from the windows' last presented pixels, bottom first, on the
 	// desktop colour; no decorations. Premultiplied ARGB32, width x height of the screen.
 	std::vector<uint32> Screenshot(int32* width, int32* height);
+	// One pixel of a window's last presented image, without copying the rest.
+	status_t GetWindowPixel(backend_window window, int32 x, int32 y, uint32* pixel);
 	// A window's last presented pixels.
 	status_t GetWindowPixels(backend_window window, std::vector<uint32>* pixels, int32* width,
 		int32* height);
