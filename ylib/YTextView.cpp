@@ -13,9 +13,6 @@ namespace {
 const float kMinFontSize = 8;
 const float kMaxFontSize = 16;
 
-// The view whose MakeFocus(false) runs on this thread, if any.
-thread_local const YTextView* sLosingFocus = NULL;
-
 }
 
 
@@ -110,17 +107,7 @@ YTextView::KeyDown(const char* bytes, int32 numBytes)
 void
 YTextView::MakeFocus(bool focused)
 {
-	// A view that gives up the focus is told so once more by its window, from within this call;
-	// the parent is invoked once.
-	if (!focused && sLosingFocus == this) {
-		BTextView::MakeFocus(false);
-		return;
-	}
-	const YTextView* outer = sLosingFocus;
-	if (!focused)
-		sLosingFocus = this;
 	BTextView::MakeFocus(focused);
-	sLosingFocus = outer;
 	if (!focused && fParentControl != NULL)
 		fParentControl->Invoke(fParentControl->Message());
 }
