@@ -1,0 +1,77 @@
+# Sourced by the smoke tests: a private Xvfb with openbox (when installed) and a fresh home for one
+# program of the build.
+#   smoke_desktop NAME BIN_DIR   skips (exit 0) without Xvfb or xdotool, fails without BIN_DIR/NAME
+#   smoke_start [ARG...]         starts the program in the background, its output in $work/NAME.log
+#   wait_for TENTHS COMMAND...   waits that long for the command to succeed
+#   fail TEXT                    reports, shows the program's output, and exits 1
+# Everything started is stopped and the work folder removed on exit.
+
+wait_for() {
+	tries=$1
+	shift
+	while [ "$tries" -gt 0 ]; do
+		if "$@" >/dev/null 2>&1; then
+			return 0
+		fi
+		sleep 0.1
+		tries=$((tries - 1))
+	done
+	return 1
+}
+
+fail() {
+	echo "FAIL: $*"
+	[ -f "$work/$smoke_name.log" ] && sed "s/^/  $smoke_name: /" "$work/$smoke_name.log"
+	exit 1
+}
+
+smoke_cleanup() {
+	for pid in $pids; do
+		kill "$pid" 2>/dev/null
+	done
+	for pid in $pids; do
+		wait "$pid" 2>/dev/null
+	done
+	rm -rf "$work"
+}
+
+smoke_desktop() {
+	smoke_name=$1
+	bin_dir=$2
+	for tool in Xvfb xdotool; do
+		if ! command -v "$tool" >/dev/null 2>&1; then
+			echo "skipped: $tool is not installed"
+			exit 0
+		fi
+	done
+	[ -x "$bin_dir/$smoke_name" ] || { echo "FAIL: $bin_dir/$smoke_name is missing"; exit 1; }
+	out_dir=$(cd "$bin_dir/.." && pwd)
+	work=$(mktemp -d)
+	pids=""
+	trap smoke_cleanup EXIT
+
+	Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+	pids="$pids $!"
+	wait_for 50 test -s "$work/display" || fail "Xvfb did not start"
+	DISPLAY=":$(head -n 1 "$work/display")"
+	export DISPLAY
+	wait_for 50 xdotool getdisplaygeometry || fail "Xvfb does not answer"
+
+	if command -v openbox >/dev/null 2>&1; then
+		openbox --sm-disable >"$work/openbox.log" 2>&1 &
+		pids="$pids $!"
+		# The manager is ready once it announces what it supports.
+		wait_for 50 sh -c "xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW" || sleep 0.5
+	fi
+
+	mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/runtime"
+	chmod 700 "$work/runtime"
+}
+
+smoke_start() {
+	HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+		XDG_RUNTIME_DIR="$work/runtime" KIT_BACKEND=x11 "$bin_dir/$smoke_name" "$@" \
+		>"$work/$smoke_name.log" 2>&1 &
+	program=$!
+	pids="$program $pids"
+}
