@@ -343,10 +343,12 @@ TestDesktop::ScreenCenterOf(BWindow* window, const char* viewName)
 bool
 TestDesktop::AllLoopersIdle()
 {
+	// The application may be one the test desktop started or one the test made itself.
+	BApplication* application = fApplication != NULL ? fApplication : be_app;
 	std::vector<BLooper*> loopers;
-	if (fApplication != NULL) {
-		loopers.push_back(fApplication);
-		for (int32 i = 0; BWindow* window = fApplication->WindowAt(i); i++)
+	if (application != NULL) {
+		loopers.push_back(application);
+		for (int32 i = 0; BWindow* window = application->WindowAt(i); i++)
 			loopers.push_back(window);
 	}
 	for (BLooper* looper : loopers) {
@@ -371,7 +373,7 @@ TestDesktop::AllLoopersIdle()
 			return false;
 		// The application answers as any handler does; its own queue tells the rest.
 		bool idle = reply.what == B_REPLY ? reply.GetBool("idle", false)
-			: looper == fApplication && fApplication->CountQueuedMessages() == 0;
+			: looper == application && application->CountQueuedMessages() == 0;
 		if (!idle)
 			return false;
 	}
