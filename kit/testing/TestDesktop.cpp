@@ -371,9 +371,17 @@ TestDesktop::AllLoopersIdle()
 			continue;
 		if (status != B_OK)
 			return false;
-		// The application answers as any handler does; its own queue tells the rest.
-		bool idle = reply.what == B_REPLY ? reply.GetBool("idle", false)
-			: looper == application && application->CountQueuedMessages() == 0;
+		if (reply.what == B_REPLY) {
+			if (!reply.GetBool("idle", false))
+				return false;
+			continue;
+		}
+		// The application answers as any handler does; its own queue tells the rest. It may
+		// end meanwhile, so it is looked at only while it is known to be there.
+		if (BLooper::LockLooperAlive(looper, kProbeTimeout) != B_OK)
+			continue;
+		bool idle = looper->CountQueuedMessages() == 0;
+		looper->Unlock();
 		if (!idle)
 			return false;
 	}

@@ -25,11 +25,17 @@ fail() {
 	exit 1
 }
 
+# Asks everything started to end, and ends by force what has not after ten seconds (once seen under
+# the address sanitizer while the machine was loaded), saying which process it was.
 smoke_cleanup() {
 	for pid in $pids; do
 		kill "$pid" 2>/dev/null
 	done
 	for pid in $pids; do
+		if ! wait_for 100 sh -c "! kill -0 $pid"; then
+			echo "note: $(cat /proc/$pid/comm 2>/dev/null) ($pid) did not end on SIGTERM"
+			kill -9 "$pid" 2>/dev/null
+		fi
 		wait "$pid" 2>/dev/null
 	done
 	rm -rf "$work"
