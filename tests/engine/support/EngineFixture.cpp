@@ -81,7 +81,8 @@ EngineFixture::Enter(const char* command)
 	// by the controls it enables again at its very end.
 	BWindow* shell = window;
 	EXPECT_TRUE(desktop->WaitFor([shell] {
-		status_t locked = shell->LockWithTimeout(100000);
+		// An auto-closing window may be gone: it is looked up by address, never followed.
+		status_t locked = BLooper::LockLooperAlive(shell, 100000);
 		if (locked == B_BAD_VALUE)
 			return true;
 		if (locked != B_OK)
