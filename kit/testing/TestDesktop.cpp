@@ -343,12 +343,10 @@ TestDesktop::ScreenCenterOf(BWindow* window, const char* viewName)
 bool
 TestDesktop::AllLoopersIdle()
 {
-	// The application may be one the test desktop started or one the test made itself.
-	BApplication* application = fApplication != NULL ? fApplication : be_app;
 	std::vector<BLooper*> loopers;
-	if (application != NULL) {
-		loopers.push_back(application);
-		for (int32 i = 0; BWindow* window = application->WindowAt(i); i++)
+	if (fApplication != NULL) {
+		loopers.push_back(fApplication);
+		for (int32 i = 0; BWindow* window = fApplication->WindowAt(i); i++)
 			loopers.push_back(window);
 	}
 	for (BLooper* looper : loopers) {
@@ -371,17 +369,9 @@ TestDesktop::AllLoopersIdle()
 			continue;
 		if (status != B_OK)
 			return false;
-		if (reply.what == B_REPLY) {
-			if (!reply.GetBool("idle", false))
-				return false;
-			continue;
-		}
-		// The application answers as any handler does; its own queue tells the rest. It may
-		// end meanwhile, so it is looked at only while it is known to be there.
-		if (BLooper::LockLooperAlive(looper, kProbeTimeout) != B_OK)
-			continue;
-		bool idle = looper->CountQueuedMessages() == 0;
-		looper->Unlock();
+		// The application answers as any handler does; its own queue tells the rest.
+		bool idle = reply.what == B_REPLY ? reply.GetBool("idle", false)
+			: looper == fApplication && fApplication->CountQueuedMessages() == 0;
 		if (!idle)
 			return false;
 	}

@@ -43,7 +43,8 @@ protected:
 	bool QuitProgram();
 	bool WaitProgramEnded(bigtime_t timeout = 5000000);
 
-	// True once the program's application and every window were idle twice in a row.
+	// The desktop's own waits know only an application it started itself; these probe the
+	// program's loopers. True once every looper was idle twice in a row.
 	bool Settle(bigtime_t timeout = 5000000);
 	// Checks the condition whenever the loopers went idle; false at the timeout.
 	bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout = 5000000);
@@ -69,6 +70,7 @@ protected:
 	TambletApp* app = nullptr;
 
 private:
+	bool AllLoopersIdle();
 
 	std::thread fThread;
 	std::future<TambletApp*> fMade;
