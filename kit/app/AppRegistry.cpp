@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <AppFileInfo.h>
+#include <FileContents.h>
 
 #include "RosterSocket.h"
 
@@ -68,11 +68,16 @@ status_t AppRegistry::Find(const char* signature, std::string* executable, uint3
 	std::string folder;
 	if (signature == NULL || Folder(&folder) != B_OK)
 		return B_ENTRY_NOT_FOUND;
-	std::ifstream record(folder + "/" + RosterSocket::FileName(signature));
-	std::string line;
+	std::string record;
+	FileContents::Read((folder + "/" + RosterSocket::FileName(signature)).c_str(), &record);
 	executable->clear();
 	*flags = B_MULTIPLE_LAUNCH;
-	while (std::getline(record, line)) {
+	for (size_t start = 0; start < record.size();) {
+		size_t end = record.find('\n', start);
+		if (end == std::string::npos)
+			end = record.size();
+		const std::string line = record.substr(start, end - start);
+		start = end + 1;
 		if (line.rfind("path=", 0) == 0)
 			*executable = line.substr(5);
 		else if (line.rfind("flags=", 0) == 0)

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <strings.h>
 #include <unistd.h>
 
 #include <AppDefs.h>
 #include <AppFileInfo.h>
+#include <FileContents.h>
 #include <Message.h>
 #include <MessageRunner.h>
 
@@ -31,8 +30,8 @@ const bigtime_t kHandOverTimeout = 5000000;
 // argv[0] and the arguments, as the kernel recorded them.
 std::vector<std::string> CommandLine()
 {
-	std::ifstream file("/proc/self/cmdline", std::ios::binary);
-	const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+	std::string all;
+	FileContents::Read("/proc/self/cmdline", &all);
 	std::vector<std::string> args;
 	size_t start = 0;
 	while (start < all.size()) {

@@ -1,6 +1,7 @@
 #include "RecentlyUsed.h"
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <glib.h>
@@ -24,13 +25,25 @@ std::string OwnExecutable()
 }
 
 // The program that uses the entry, by its executable's path.
-std::string UsingProgram(const char* appSignature)
+std::string UsingProgram(const std::string& appSignature)
 {
 	std::string executable;
 	uint32 flags;
-	if (appSignature != NULL && AppRegistry::Find(appSignature, &executable, &flags) == B_OK)
+	if (!appSignature.empty() && AppRegistry::Find(appSignature.c_str(), &executable, &flags) == B_OK)
 		return executable;
 	return OwnExecutable();
+}
+
+// A folder's type needs no content sniffing, and leaving GIO out of it spares a program that
+// only records its work folder the set-up of GIO's file system layer.
+std::string EntryType(const std::string& path)
+{
+	struct stat info;
+	if (stat(path.c_str(), &info) != 0)
+		return std::string();
+	if (S_ISDIR(info.st_mode))
+		return "inode/directory";
+	return DesktopLauncher::ContentType(path.c_str());
 }
 
 // A list that exists but does not parse is someone's data: it is never replaced.
@@ -68,16 +81,34 @@ std::string RecentlyUsed::Path()
 	return std::string(folder.Path()) + "/recently-used.xbel";
 }
 
+RecentListQueue& RecentlyUsed::Queue()
+{
+	static RecentListQueue queue([](const RecentListQueue::Entry& entry) {
+		Write(entry.path, entry.appSignature);
+	});
+	return queue;
+}
+
 void RecentlyUsed::Add(const entry_ref& entry, const char* appSignature)
 {
-	const std::string type = entry.IsValid() ? DesktopLauncher::ContentType(entry.Path())
-		: std::string();
+	if (entry.IsValid())
+		Queue().Push({entry.Path(), appSignature != NULL ? appSignature : ""});
+}
+
+void RecentlyUsed::Flush()
+{
+	Queue().Flush();
+}
+
+void RecentlyUsed::Write(const std::string& entry, const std::string& appSignature)
+{
+	const std::string type = EntryType(entry);
 	const std::string path = Path();
 	BPath folder;
 	if (type.empty() || path.empty()
 		|| find_directory(B_USER_DATA_DIRECTORY, &folder, true) != B_OK)
 		return;
-	char* uri = g_filename_to_uri(entry.Path(), NULL, NULL);
+	char* uri = g_filename_to_uri(entry.c_str(), NULL, NULL);
 	if (uri == NULL)
 		return;
 	GBookmarkFile* bookmarks = g_bookmark_file_new();

@@ -15,6 +15,7 @@
 
 #include "Colors.h"
 #include "Preferences.h"
+#include "RecentlyUsed.h"
 #include "ShellWindow.h"
 #include "StatusView.h"
 #include "YTextControl.h"
@@ -198,6 +199,7 @@ EngineFixture::TrackerCalls(size_t count)
 bool
 EngineFixture::InRecentList(const std::string& path)
 {
+	RecentlyUsed::Flush();
 	const char* data = getenv("XDG_DATA_HOME");
 	std::ifstream list(std::string(data != nullptr ? data : "") + "/recently-used.xbel");
 	std::stringstream content;

@@ -14,6 +14,8 @@
 #include <Errors.h>
 #include <Roster.h>
 
+#include "RecentlyUsed.h"
+
 #include "kit/app/support/AppTestSupport.h"
 #include "kit/app/support/RecordingDesktop.h"
 
@@ -186,6 +188,7 @@ TEST_F(RecentEntriesTest, DocumentsAndFoldersLandInTheDesktopsList)
 	const entry_ref folderRef(folder.c_str());
 	be_roster->AddToRecentDocuments(&documentRef);
 	be_roster->AddToRecentFolders(&folderRef);
+	RecentlyUsed::Flush();
 
 	GBookmarkFile* list = g_bookmark_file_new();
 	ASSERT_TRUE(g_bookmark_file_load_from_file(list, ListPath().c_str(), NULL));
@@ -227,6 +230,7 @@ TEST_F(RecentEntriesTest, WhatCannotBeRecordedLeavesTheListAsItWas)
 		const entry_ref ref(c.entry.c_str());
 		be_roster->AddToRecentDocuments(&ref);
 		be_roster->AddToRecentFolders(&ref);
+		RecentlyUsed::Flush();
 		if (c.before == NULL)
 			EXPECT_FALSE(access(ListPath().c_str(), F_OK) == 0);
 		else
