@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -36,18 +37,29 @@ ServerLink::Get()
 	std::call_once(once, [] {
 		// Loading the first font waits mostly for fontconfig to read its configuration and
 		// caches; it needs no display, so it runs while the backend connects. Windows measure
-		// their labels right after this, so the work is waited for here rather than later.
-		// Only the plain font is loaded: every other face costs a few milliseconds and some
-		// memory of its own, and many programs never use the bold or the fixed one.
-		std::thread fonts([] { ServerFont::Prepare(ServerFontRole::kPlain); });
+		// their labels right after this, so the plain face is waited for here. The fixed face,
+		// which text input uses, is loaded next on the same thread while the program builds
+		// its first window; the bold one only when something asks for it, as many programs
+		// never do.
+		std::promise<void> plainPrepared;
+		std::future<void> plainReady = plainPrepared.get_future();
+		std::jthread fonts([prepared = std::move(plainPrepared)]() mutable {
+			ServerFont::Prepare(ServerFontRole::kPlain);
+			prepared.set_value();
+			ServerFont::Prepare(ServerFontRole::kFixed);
+		});
 		BString error;
 		sBackend = display_backend(&error);
-		fonts.join();
 		if (sBackend == NULL) {
+			fonts.join();
 			std::fprintf(stderr, "%s\n", error.Length() > 0 ? error.String()
 				: "cannot open the display");
 			std::exit(1);
 		}
+		plainReady.wait();
+		// Joined at exit, where the faces it works on must still exist: made only once the
+		// first face is, it is destroyed before them.
+		static std::jthread preparation(std::move(fonts));
 		BClipboard::_SetSystemLink(ReadDesktopClipboard, WriteDesktopClipboard);
 	});
 	return sBackend;

@@ -125,6 +125,13 @@ PangoContext* ServerFontFace::CreateContext()
 	pango_cairo_context_set_font_options(context, FontOptions());
 	// Fractional positions, so that a string is as wide as the sum of its advances.
 	pango_context_set_round_glyph_positions(context, FALSE);
+	// Painters draw on image surfaces, whose own font options pango merges into the context's.
+	// Measuring with the same merged options makes pango hand both the same loaded fonts, so the
+	// first string drawn in a face does not match and load its fonts a second time.
+	static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+	cairo_t* cairo = cairo_create(surface);
+	pango_cairo_update_context(cairo, context);
+	cairo_destroy(cairo);
 	return context;
 }
 
