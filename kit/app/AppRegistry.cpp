@@ -46,13 +46,18 @@ status_t AppRegistry::Record(const char* signature, const std::string& executabl
 	if (status != B_OK || (status = MakeFolders(folder)) != B_OK)
 		return status;
 	const std::string path = folder + "/" + RosterSocket::FileName(signature);
+	const std::string content = "path=" + executable + "\nflags=" + std::to_string(flags)
+		+ "\nsignature=" + signature + "\n";
+	// Most starts find their record as they left it; not writing it again spares them a file
+	// creation and a rename.
+	std::string existing;
+	if (FileContents::Read(path.c_str(), &existing) == B_OK && existing == content)
+		return B_OK;
 	std::string temporary = path + ".XXXXXX";
 	int fd = mkstemp(temporary.data());
 	if (fd < 0)
 		return B_PERMISSION_DENIED;
 	fchmod(fd, 0644);
-	const std::string content = "path=" + executable + "\nflags=" + std::to_string(flags)
-		+ "\nsignature=" + signature + "\n";
 	const bool written = write(fd, content.data(), content.size())
 		== static_cast<ssize_t>(content.size());
 	const bool closed = close(fd) == 0;

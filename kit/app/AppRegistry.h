@@ -11,7 +11,8 @@
 class AppRegistry {
 public:
 	static status_t Folder(std::string* path);
-	// Writes the record to a temporary file beside it and renames it into place.
+	// Writes the record to a temporary file beside it and renames it into place, unless the
+	// record already says the same.
 	static status_t Record(const char* signature, const std::string& executable, uint32 flags);
 	// B_ENTRY_NOT_FOUND when no record names an executable.
 	static status_t Find(const char* signature, std::string* executable, uint32* flags);

@@ -16,6 +16,7 @@
 #include <MessageRunner.h>
 
 #include "AppListener.h"
+#include "ApplicationStartHook.h"
 #include "AppRegistry.h"
 #include "LaunchHandover.h"
 #include "RosterSocket.h"
@@ -136,6 +137,8 @@ status_t BApplication::_Start(const char* signature)
 	}
 	if (listenFd < 0 && listenFd != B_NAME_IN_USE)
 		fprintf(stderr, "BApplication: \"%s\" cannot be reached by other programs\n", signature);
+	// From here on this program runs as the application.
+	ApplicationStartHook::Run();
 	AppRegistry::Record(signature, ExecutablePath(), fFlags);
 	fListener = std::make_unique<AppListener>(listenFd, socketPath, be_app_messenger);
 	return fListener->InitCheck();

@@ -6,9 +6,11 @@
 #include <mutex>
 #include <thread>
 
+#include <ApplicationStartHook.h>
 #include <Backend.h>
 #include <Clipboard.h>
 #include <ServerFont.h>
+#include <ServerFontFace.h>
 #include <String.h>
 
 namespace {
@@ -28,6 +30,34 @@ WriteDesktopClipboard(const BMessage& data)
 	return sBackend->SetClipboard(data);
 }
 
+// Starts loading the fonts, once per process, and tells when the plain face is ready. The plain
+// face is what windows measure their labels with; the fixed one, which text input uses, follows
+// on the same thread while the program builds its first window; the bold one loads only when
+// something asks for it, as many programs never do. Loading the first face waits mostly for
+// fontconfig to read its configuration and caches, which needs no display.
+std::shared_future<void> PrepareFonts()
+{
+	static std::shared_future<void> plainReady = [] {
+		// Made before the thread, so that at exit they are destroyed after it is joined.
+		ServerFont::Default(ServerFontRole::kPlain);
+		ServerFont::Default(ServerFontRole::kFixed);
+		ServerFontFace::PangoLock();
+		std::promise<void> plainPrepared;
+		std::shared_future<void> ready = plainPrepared.get_future().share();
+		static std::jthread fonts([prepared = std::move(plainPrepared)]() mutable {
+			ServerFont::Prepare(ServerFontRole::kPlain);
+			prepared.set_value();
+			ServerFont::Prepare(ServerFontRole::kFixed);
+		});
+		return ready;
+	}();
+	return plainReady;
+}
+
+// A program that runs as an application will show windows: its fonts start loading then.
+const bool sFontsLoadWithTheApplication
+	= (ApplicationStartHook::Set([] { PrepareFonts(); }), true);
+
 } // namespace
 
 Backend*
@@ -35,31 +65,16 @@ ServerLink::Get()
 {
 	static std::once_flag once;
 	std::call_once(once, [] {
-		// Loading the first font waits mostly for fontconfig to read its configuration and
-		// caches; it needs no display, so it runs while the backend connects. Windows measure
-		// their labels right after this, so the plain face is waited for here. The fixed face,
-		// which text input uses, is loaded next on the same thread while the program builds
-		// its first window; the bold one only when something asks for it, as many programs
-		// never do.
-		std::promise<void> plainPrepared;
-		std::future<void> plainReady = plainPrepared.get_future();
-		std::jthread fonts([prepared = std::move(plainPrepared)]() mutable {
-			ServerFont::Prepare(ServerFontRole::kPlain);
-			prepared.set_value();
-			ServerFont::Prepare(ServerFontRole::kFixed);
-		});
+		std::shared_future<void> plainReady = PrepareFonts();
 		BString error;
 		sBackend = display_backend(&error);
 		if (sBackend == NULL) {
-			fonts.join();
 			std::fprintf(stderr, "%s\n", error.Length() > 0 ? error.String()
 				: "cannot open the display");
 			std::exit(1);
 		}
+		// Windows measure their labels right after this.
 		plainReady.wait();
-		// Joined at exit, where the faces it works on must still exist: made only once the
-		// first face is, it is destroyed before them.
-		static std::jthread preparation(std::move(fonts));
 		BClipboard::_SetSystemLink(ReadDesktopClipboard, WriteDesktopClipboard);
 	});
 	return sBackend;
