@@ -10,13 +10,17 @@
 // that show "Working..." on the way.
 //
 // Beside each round it runs the floor: the system shell doing the same work in the same folder,
-// started with posix_spawn and reaped with waitpid, from this process on the same machine.
+// started with posix_spawn and reaped with waitpid, from this process on the same machine. Each
+// floor run waits first as long as the window is left still before its Enter (kStillMs), because
+// a machine that has idled that long is slower to wake than one spawning shells back to back;
+// the back-to-back figure is printed too, as "floor-warm".
 //
 //   bench_enter_status --window ID --dir DIR [--command CMD] [--reset CMD] [--rounds N]
 //                      [--floor-runs N] [--calibrate-quiet MS] [--timeout MS] [--name NAME]
 //
 // Prints one line per measurement: "NAME ms=... first_frame_ms=..." per round (the second is the
-// window's first frame after Enter, whatever it shows) and "floor ms=..." per floor run.
+// window's first frame after Enter, whatever it shows), "floor ms=..." and "floor-warm ms=..." per
+// floor run.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -43,6 +47,9 @@ namespace {
 // The status line is the bottom strip of the shell window, the width of the window.
 const int kStatusHeight = 14;
 
+// How long the window is left still before each counted Enter.
+const int kStillMs = 150;
+
 struct Options {
 	Window window = None;
 	std::string dir;
@@ -50,7 +57,7 @@ struct Options {
 	std::string reset = "false";
 	std::string name = "tamblet";
 	int rounds = 30;
-	int floorRuns = 20;
+	int floorRuns = 5;
 	int calibrateQuietMs = 1000;
 	int timeoutMs = 60000;
 };
@@ -287,7 +294,7 @@ Timing
 EnterUntil(Probe& probe, const Picture& wanted, int timeoutMs)
 {
 	Timing timing;
-	StillStatus(probe, 150, 5000);
+	StillStatus(probe, kStillMs, 5000);
 	const KeyCode enter = XKeysymToKeycode(probe.display, XK_Return);
 	const double start = Now();
 	XTestFakeKeyEvent(probe.display, enter, True, CurrentTime);
@@ -371,8 +378,12 @@ main(int argc, char** argv)
 			std::printf("%s ms=%.3f first_frame_ms=%.3f\n", options.name.c_str(), timing.report,
 				timing.firstFrame);
 		}
-		for (int run = 0; run < options.floorRuns; run++)
+		for (int run = 0; run < options.floorRuns; run++) {
+			usleep(kStillMs * 1000);
 			std::printf("floor ms=%.3f\n", SpawnShell(floorScript));
+		}
+		for (int run = 0; run < options.floorRuns; run++)
+			std::printf("floor-warm ms=%.3f\n", SpawnShell(floorScript));
 		std::fflush(stdout);
 	}
 	XCloseDisplay(probe.display);

@@ -3,7 +3,8 @@
 # the frame whose status line shows the command's report:
 #
 # 1. `true` with "Show stdout" off, beside the floor: `sh -c 'cd DIR; true'` spawned and reaped
-#    by the probe itself (bench_enter_status), in the same rounds.
+#    by the probe itself (bench_enter_status), in the same rounds, each run after the same 150 ms
+#    of stillness as the Enter ("floor"), and back to back ("floor-warm").
 # 2. `seq 1 200000` with "Show stdout" on, until "Shell command executed, returned 0" is on the
 #    shell window, beside `xterm -e seq 1 200000` until xterm exits, alternating.
 #
@@ -56,7 +57,8 @@ close_windows() {
 # settings record an ended run with the output window off.
 "$build/bin/tamblet" >"$BENCH_TMP/first-run.log" 2>&1 &
 first=$!
-xdotool windowactivate --sync "$(find_window '^alert$')" key Return
+find_window '^alert$' >/dev/null
+bench_press_until_gone '^alert$' Return
 shell="$(find_window '^Tamblet  \[1\]')"
 xdotool windowactivate --sync "$shell" key alt+s
 sleep 0.3
@@ -71,7 +73,7 @@ sleep 0.5
 
 raw="${BENCH_RAW:-$BENCH_TMP/raw}"
 : >"$raw"
-$priority "$probe" --window "$shell" --dir "$HOME" --rounds "$rounds" --floor-runs 20 \
+$priority "$probe" --window "$shell" --dir "$HOME" --rounds "$rounds" --floor-runs 5 \
   --calibrate-quiet 1000 >>"$raw" || true
 if xdotool search --name '^(true|stdout)$' >/dev/null 2>&1; then
   echo "run.sh: an output window opened for \`true\`: \"Show stdout\" was not off" >&2
@@ -105,8 +107,8 @@ done
 kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 
-echo "Enter to status, $rounds rounds of \`true\` (20 floor runs each), $seq_rounds rounds of \`$output\`;" \
+echo "Enter to status, $rounds rounds of \`true\` (5 floor runs of each kind), $seq_rounds rounds of \`$output\`;" \
   "window manager: ${BENCH_WM:-openbox}, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-grep -E '^(tamblet|floor) ' "$raw" | "$root/scripts/bench-summary" floor ms first_frame_ms
+grep -E '^(tamblet|floor|floor-warm) ' "$raw" | "$root/scripts/bench-summary" floor ms first_frame_ms
 awk '$1 == "tamblet-seq" { sub("ms=", "exit_ms="); print; next } { print }' "$raw" \
   | grep -E '^(tamblet-seq|xterm) ' | "$root/scripts/bench-summary" xterm exit_ms maxrss_kb

@@ -33,7 +33,8 @@ find_window() {
 # One real first run: answer the welcome alert and quit, so the settings record an ended run.
 "$build/bin/tamblet" >"$BENCH_TMP/first-run.log" 2>&1 &
 first=$!
-xdotool windowactivate --sync "$(find_window '^alert$')" key Return
+find_window '^alert$' >/dev/null
+bench_press_until_gone '^alert$' Return
 xdotool windowactivate --sync "$(find_window '^Tamblet  \[1\]')" key alt+q
 wait "$first"
 

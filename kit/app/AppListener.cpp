@@ -1,6 +1,7 @@
 #include "AppListener.h"
 
 #include <csignal>
+#include <pthread.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>
@@ -19,7 +20,8 @@ AppListener::AppListener(int listenFd, std::string socketPath, BMessenger applic
 	fSignalFd(-1),
 	fStopFd(eventfd(0, EFD_CLOEXEC)),
 	fSocketPath(std::move(socketPath)),
-	fApplication(application)
+	fApplication(application),
+	fApplicationRuns(false)
 {
 	sigset_t quitSignals;
 	sigemptyset(&quitSignals);
@@ -55,6 +57,11 @@ status_t AppListener::InitCheck() const
 	return fThread.joinable() && fSignalFd >= 0 ? B_OK : B_NO_INIT;
 }
 
+void AppListener::ApplicationRuns()
+{
+	fApplicationRuns.store(true);
+}
+
 void AppListener::Loop()
 {
 	rename_thread(find_thread(NULL), "app listener");
@@ -70,7 +77,7 @@ void AppListener::Loop()
 		if (waits[1].revents & POLLIN) {
 			signalfd_siginfo info;
 			if (read(fSignalFd, &info, sizeof(info)) == sizeof(info))
-				fApplication.SendMessage(B_QUIT_REQUESTED);
+				Quit(static_cast<int>(info.ssi_signo));
 		}
 		if (waits[2].revents & POLLIN)
 			Accept();
@@ -95,6 +102,22 @@ void AppListener::Accept()
 	timeval timeout = {kReceiveTimeout / 1000000, kReceiveTimeout % 1000000};
 	setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
 	fClients.push_back(fd);
+}
+
+void AppListener::Quit(int signal)
+{
+	if (fApplicationRuns.load()) {
+		fApplication.SendMessage(B_QUIT_REQUESTED);
+		return;
+	}
+	if (fListenFd >= 0)
+		unlink(fSocketPath.c_str());
+	std::signal(signal, SIG_DFL);
+	sigset_t only;
+	sigemptyset(&only);
+	sigaddset(&only, signal);
+	pthread_sigmask(SIG_UNBLOCK, &only, NULL);
+	raise(signal);
 }
 
 bool AppListener::Receive(int fd)

@@ -179,6 +179,8 @@ thread_id BApplication::Run()
 	// The level taken at construction; the loop locks for each message itself.
 	if (IsLocked())
 		Unlock();
+	if (fListener)
+		fListener->ApplicationRuns();
 	_RunLoop();
 	Unlock();
 	return thread;

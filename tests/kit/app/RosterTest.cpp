@@ -106,6 +106,21 @@ TEST_F(RosterTest, SigtermBecomesAQuitRequest)
 	}
 }
 
+// Before its loop runs nothing would ever take a quit request: a program still starting up (here
+// waiting in its constructor, as for a modal alert) ends as the signal's default action ends it.
+TEST_F(RosterTest, SigtermBeforeTheLoopRunsEndsTheProgram)
+{
+	setenv("KIT_TEST_WAIT_IN_CONSTRUCTOR", "1", 1);
+	const pid_t starting = StartProgram(fProgram, {});
+	unsetenv("KIT_TEST_WAIT_IN_CONSTRUCTOR");
+	ASSERT_GT(starting, 0);
+	ASSERT_TRUE(WaitForLine(Log(), std::to_string(starting) + " waiting", kPatience));
+	kill(starting, SIGTERM);
+	EXPECT_EQ(WaitForExit(starting, 3000000), 128 + SIGTERM);
+	// The next start takes over the name the killed one listened on.
+	StartFirst();
+}
+
 TEST_F(RosterTest, LaunchStartsARegisteredApplicationWithItsMessage)
 {
 	ASSERT_EQ(AppRegistry::Record(kSignature, fProgram, B_SINGLE_LAUNCH), B_OK);

@@ -3,7 +3,9 @@
 //
 //   kit_test_single_app [--sigterm] [ARGUMENT...]
 //
-// --sigterm sends the program SIGTERM once it is ready, as a logout would.
+// --sigterm sends the program SIGTERM once it is ready, as a logout would. With
+// KIT_TEST_WAIT_IN_CONSTRUCTOR set, the constructor logs "waiting" and waits ten seconds before
+// it returns, as one showing a modal alert waits for the user.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,10 @@ public:
 		:
 		BApplication("application/x-vnd.kit-test.single")
 	{
+		if (getenv("KIT_TEST_WAIT_IN_CONSTRUCTOR") != NULL) {
+			Log("waiting");
+			sleep(10);
+		}
 	}
 
 	void ReadyToRun() override
