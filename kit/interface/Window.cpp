@@ -1389,7 +1389,8 @@ BWindow::DeferFrame()
 void
 BWindow::UpdateAndPresent()
 {
-	if (fUpdatesDisabled > 0 || fTornDown)
+	// A hidden window keeps what needs drawing; showing it invalidates everything anyway.
+	if (fUpdatesDisabled > 0 || fTornDown || IsHidden())
 		return;
 	if (fUpdateRegion.CountRects() == 0 && fDrawnRegion.CountRects() == 0)
 		return;

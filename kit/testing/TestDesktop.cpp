@@ -11,6 +11,8 @@
 #include <View.h>
 #include <Window.h>
 
+#include "RecentlyUsed.h"
+
 #include "ServerLink.h"
 
 namespace {
@@ -47,6 +49,9 @@ TestDesktop::~TestDesktop()
 {
 	QuitEverything();
 	fBackend->SetModifiers(0);
+	// Entries still on their way to the recently-used list belong in this desktop's home, and
+	// their writer reads the environment about to be given back.
+	RecentlyUsed::Flush();
 	RestoreEnvironment();
 	std::error_code ignored;
 	std::filesystem::remove_all(fRoot, ignored);
