@@ -1,19 +1,14 @@
 #include "ShellWindow.h"
 
-#include <csignal>
 #include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 
+#include <ChildProcess.h>
 #include <Entry.h>
 #include <FindDirectory.h>
 #include <Path.h>
 #include <Roster.h>
 
 #include "Colors.h"
-
-extern char** environ;
 
 namespace {
 
@@ -30,28 +25,12 @@ FindTracker(BPath* tracker)
 	return tracker->Append("Tracker") == B_OK;
 }
 
-// Starts Tracker with the path as its one argument. No shell sees the path, and the child is
-// reaped on a thread of its own, so it is not waited for and never lingers as a zombie.
+// Starts Tracker with the path as its one argument; no shell sees the path.
 void
 StartTracker(const BPath& tracker, const char* path)
 {
 	char* const arguments[] = {const_cast<char*>(tracker.Path()), const_cast<char*>(path), NULL};
-	posix_spawnattr_t attributes;
-	posix_spawnattr_init(&attributes);
-	sigset_t none;
-	sigemptyset(&none);
-	sigset_t quitSignals;
-	sigemptyset(&quitSignals);
-	sigaddset(&quitSignals, SIGINT);
-	sigaddset(&quitSignals, SIGTERM);
-	posix_spawnattr_setsigmask(&attributes, &none);
-	posix_spawnattr_setsigdefault(&attributes, &quitSignals);
-	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-	pid_t child = -1;
-	const int error = posix_spawn(&child, tracker.Path(), NULL, &attributes, arguments, environ);
-	posix_spawnattr_destroy(&attributes);
-	if (error == 0)
-		std::thread([child] { waitpid(child, NULL, 0); }).detach();
+	ChildProcess::Start(tracker.Path(), arguments, NULL, false);
 }
 
 bool

@@ -1,18 +1,15 @@
 #include <Roster.h>
 
 #include <cstring>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include <Message.h>
 
 #include "AppRegistry.h"
+#include "ChildProcess.h"
 #include "DesktopLauncher.h"
 #include "LaunchHandover.h"
 #include "RecentlyUsed.h"
@@ -55,8 +52,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
 	return pointers;
 }
 
-// Starts the executable in a session of its own, with the default handling of the signals that
-// applications block, and reaps it on a thread of its own so it never lingers as our zombie.
+// Starts the executable in a session of its own.
 status_t StartProcess(const std::string& executable, std::vector<std::string> args,
 	const BMessage* message, team_id* team)
 {
@@ -70,28 +66,12 @@ status_t StartProcess(const std::string& executable, std::vector<std::string> ar
 	std::vector<char*> argv = Pointers(args);
 	std::vector<char*> envp = Pointers(environment);
 
-	posix_spawnattr_t attributes;
-	posix_spawnattr_init(&attributes);
-	sigset_t none;
-	sigemptyset(&none);
-	sigset_t quitSignals;
-	sigemptyset(&quitSignals);
-	sigaddset(&quitSignals, SIGINT);
-	sigaddset(&quitSignals, SIGTERM);
-	posix_spawnattr_setsigmask(&attributes, &none);
-	posix_spawnattr_setsigdefault(&attributes, &quitSignals);
-	posix_spawnattr_setflags(&attributes,
-		POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 	pid_t child = -1;
-	const int error = posix_spawn(&child, executable.c_str(), NULL, &attributes, argv.data(),
-		envp.data());
-	posix_spawnattr_destroy(&attributes);
-	if (error != 0) {
+	if (ChildProcess::Start(executable.c_str(), argv.data(), envp.data(), true, &child) != 0) {
 		if (!handover.empty())
 			unlink(handover.c_str());
 		return B_LAUNCH_FAILED;
 	}
-	std::thread([child] { waitpid(child, NULL, 0); }).detach();
 	if (team != NULL)
 		*team = child;
 	return B_OK;
