@@ -507,7 +507,8 @@ MenuTracker::OpenMenu(BMenu* menu, BRect anchor, bool below)
 	if (first)
 		menu->MakeFocus(true);
 	window->Show();
-	if (first && window->Lock()) {
+	// Running now, the window may be quit by the application at any moment: locked by address.
+	if (first && BLooper::LockLooperAlive(window, B_INFINITE_TIMEOUT) == B_OK) {
 		window->Activate();
 		window->Unlock();
 	}
