@@ -3,7 +3,6 @@
 // a 99th percentile under 2 ms.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <vector>
 
 #include <Application.h>
@@ -11,6 +10,8 @@
 #include <TestDesktop.h>
 #include <View.h>
 #include <Window.h>
+
+#include "KeyLatency.h"
 
 namespace {
 
@@ -67,25 +68,16 @@ BM_KeyToPresentedFrame(benchmark::State& state)
 	bool black = false;
 	for (auto _ : state) {
 		black = !black;
-		bigtime_t start = system_time();
-		desktop.PressKey(black ? "b" : "w");
-		bigtime_t deadline = start + 1000000;
-		while (ShowsBlack(desktop, window) != black && system_time() < deadline)
-			;
-		bigtime_t elapsed = system_time() - start;
-		if (ShowsBlack(desktop, window) != black) {
+		const bigtime_t elapsed = KeyLatency::Time(desktop, black ? "b" : "w",
+			[&] { return ShowsBlack(desktop, window) == black; });
+		if (elapsed < 0) {
 			state.SkipWithError("the frame never showed the key");
 			break;
 		}
 		latencies.push_back(elapsed);
 		state.SetIterationTime(elapsed / 1e6);
 	}
-	if (latencies.empty())
-		return;
-	std::sort(latencies.begin(), latencies.end());
-	state.counters["median_us"] = latencies[latencies.size() / 2];
-	state.counters["p99_us"] = latencies[std::min(latencies.size() - 1,
-		latencies.size() * 99 / 100)];
+	KeyLatency::Report(state, latencies);
 }
 
 }

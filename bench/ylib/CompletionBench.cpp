@@ -3,7 +3,6 @@
 // at the far end of it. Goal: under 2 ms.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +12,8 @@
 #include <Window.h>
 #include <YTextControl.h>
 #include <YTextView.h>
+
+#include "KeyLatency.h"
 
 namespace {
 
@@ -88,25 +89,16 @@ BM_CompletingKeyToPresentedFrame(benchmark::State& state)
 		desktop.WaitFor([&] { return !IsInk(desktop, window, probe); });
 		state.ResumeTiming();
 
-		const bigtime_t start = system_time();
-		desktop.PressKey(" ");
-		const bigtime_t deadline = start + 1000000;
-		while (!IsInk(desktop, window, probe) && system_time() < deadline)
-			;
-		const bigtime_t elapsed = system_time() - start;
-		if (!IsInk(desktop, window, probe)) {
+		const bigtime_t elapsed = KeyLatency::Time(desktop, " ",
+			[&] { return IsInk(desktop, window, probe); });
+		if (elapsed < 0) {
 			state.SkipWithError("the frame never showed the completion");
 			break;
 		}
 		latencies.push_back(elapsed);
 		state.SetIterationTime(elapsed / 1e6);
 	}
-	if (latencies.empty())
-		return;
-	std::sort(latencies.begin(), latencies.end());
-	state.counters["median_us"] = latencies[latencies.size() / 2];
-	state.counters["p99_us"] = latencies[std::min(latencies.size() - 1,
-		latencies.size() * 99 / 100)];
+	KeyLatency::Report(state, latencies);
 }
 
 }
