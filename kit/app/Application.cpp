@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -27,6 +28,14 @@ BMessenger be_app_messenger;
 namespace {
 
 const bigtime_t kHandOverTimeout = 5000000;
+
+// A program of the kit runs a handful of threads that allocate little. With glibc's arena per
+// thread, memory freed on one thread is not reused by another and each arena keeps its own slack;
+// one arena for all of them holds less, and they seldom allocate at the same moment.
+void ShareOneMallocArena()
+{
+	mallopt(M_ARENA_MAX, 1);
+}
 
 // argv[0] and the arguments, as the kernel recorded them.
 std::vector<std::string> CommandLine()
@@ -94,6 +103,7 @@ BApplication::BApplication(const char* signature, status_t* error)
 	fPulseRate(0),
 	fLaunching(true)
 {
+	ShareOneMallocArena();
 	BlockQuitSignals();
 	fInitStatus = _Start(signature);
 	if (error != NULL)

@@ -66,11 +66,12 @@ SourceFor(const std::vector<uint8>& blob, const Options& options)
 {
 	std::ostringstream source;
 	source << "// Made by rescomp from " << options.input << "; edit that file instead.\n"
-		<< "// The section keeps the resources in the binary, where BResources finds them.\n"
+		<< "// The section keeps the resources in the binary, where BResources finds them; nothing\n"
+		<< "// refers to them, so they are retained when the linker drops unused sections.\n"
 		<< "extern const unsigned char " << SymbolFor(options.output) << "[" << blob.size()
 		<< "];\n"
 		<< "alignas(" << ResourceBlob::kAlignment << ") __attribute__((section(\""
-		<< ResourceBlob::kSectionName << "\"), used))\nconst unsigned char "
+		<< ResourceBlob::kSectionName << "\"), used, retain))\nconst unsigned char "
 		<< SymbolFor(options.output) << "[" << blob.size() << "] = {";
 	for (size_t i = 0; i < blob.size(); i++)
 		source << (i % 16 == 0 ? "\n\t" : " ") << static_cast<int>(blob[i]) << ",";
