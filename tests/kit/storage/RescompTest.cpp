@@ -269,7 +269,8 @@ TEST(RescompTest, GeneratedSourceAndDependencies)
 		text.resize(size);
 		file.ReadAt(0, text.data(), text.size());
 	}
-	EXPECT_NE(std::string::npos, text.find("section(\".kitrsrc\")"));
+	// Nothing refers to the array: without "retain" a link that drops unused sections loses it.
+	EXPECT_NE(std::string::npos, text.find("section(\".kitrsrc\"), used, retain"));
 	BFile deps(depfile.c_str(), B_READ_ONLY);
 	char buffer[1024] = {};
 	deps.ReadAt(0, buffer, sizeof(buffer) - 1);
