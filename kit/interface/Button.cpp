@@ -146,12 +146,17 @@ BButton::KeyDown(const char* bytes, int32 numBytes)
 }
 
 
+// The button is pressed only while it is invoked and nothing is drawn in between, so a redraw
+// would show it just as it was; only a button drawn pressed (held by the mouse) changes.
 void
 BButton::PressAndInvoke()
 {
-	SetValue(B_CONTROL_ON);
+	const bool drawnPressed = Value() == B_CONTROL_ON;
+	SetValueNoUpdate(B_CONTROL_ON);
 	Invoke();
-	SetValue(B_CONTROL_OFF);
+	SetValueNoUpdate(B_CONTROL_OFF);
+	if (drawnPressed)
+		Invalidate();
 }
 
 

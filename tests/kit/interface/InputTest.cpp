@@ -49,6 +49,20 @@ private:
 	bool fHoldsPointer;
 };
 
+// Counts how often it is drawn.
+class CountingButton : public BButton {
+public:
+	using BButton::BButton;
+
+	void Draw(BRect updateRect) override
+	{
+		draws++;
+		BButton::Draw(updateRect);
+	}
+
+	int draws = 0;
+};
+
 // Counts the messages it gets and can refuse to close.
 class TestWindow : public BWindow {
 public:
@@ -196,6 +210,24 @@ TEST_F(InputTest, EnterPressesTheDefaultButton)
 	Locked(window, [&] {
 		EXPECT_EQ(std::count(window->received.begin(), window->received.end(), 'doit'), 1);
 		EXPECT_EQ(button->Value(), B_CONTROL_OFF);
+	});
+}
+
+TEST_F(InputTest, EnterInvokesTheDefaultButtonWithoutRedrawingIt)
+{
+	TestWindow* window = new TestWindow(BRect(100, 100, 299, 299), "enter");
+	CountingButton* button = new CountingButton(BRect(10, 10, 80, 40), "ok", "OK", new BMessage('doit'));
+	button->MakeDefault(true);
+	window->AddChild(button);
+	ShowAndSettle(window);
+	Locked(window, [&] { button->draws = 0; });
+	const char enter[] = {B_ENTER, 0};
+	desktop->PressKey(enter);
+	ASSERT_TRUE(desktop->WaitIdle());
+	Locked(window, [&] {
+		EXPECT_EQ(std::count(window->received.begin(), window->received.end(), 'doit'), 1);
+		EXPECT_EQ(button->Value(), B_CONTROL_OFF);
+		EXPECT_EQ(button->draws, 0) << "pressed and released within one message, it looks as before";
 	});
 }
 
