@@ -30,24 +30,21 @@ WriteDesktopClipboard(const BMessage& data)
 	return sBackend->SetClipboard(data);
 }
 
-// Starts loading the fonts, once per process, and tells when the plain face is ready. The plain
-// face is what windows measure their labels with; the fixed one, which text input uses, follows
-// on the same thread while the program builds its first window; the bold one loads only when
-// something asks for it, as many programs never do. Loading the first face waits mostly for
-// fontconfig to read its configuration and caches, which needs no display.
+// Starts loading the plain face, once per process, and tells when it is ready: it is what windows
+// measure their labels with. The fixed and bold faces load when something asks for them, as many
+// programs never do. Loading the first face waits mostly for fontconfig to read its configuration
+// and caches, which needs no display.
 std::shared_future<void> PrepareFonts()
 {
 	static std::shared_future<void> plainReady = [] {
 		// Made before the thread, so that at exit they are destroyed after it is joined.
 		ServerFont::Default(ServerFontRole::kPlain);
-		ServerFont::Default(ServerFontRole::kFixed);
 		ServerFontFace::PangoLock();
 		std::promise<void> plainPrepared;
 		std::shared_future<void> ready = plainPrepared.get_future().share();
 		static std::jthread fonts([prepared = std::move(plainPrepared)]() mutable {
 			ServerFont::Prepare(ServerFontRole::kPlain);
 			prepared.set_value();
-			ServerFont::Prepare(ServerFontRole::kFixed);
 		});
 		return ready;
 	}();
