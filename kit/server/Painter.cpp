@@ -7,12 +7,15 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include "LayoutCache.h"
 #include "ServerFont.h"
 #include "ServerFontFace.h"
 
 namespace {
 
 const uint32 kOpaqueWhite = 0xffffffff;
+// Enough for the labels, menus and status lines of a few windows.
+const size_t kRecentLayouts = 48;
 
 int32 to_pixel(float value)
 {
@@ -662,10 +665,14 @@ float Painter::DrawString(const char* string, int32 length, BPoint baseline,
 		alpha);
 	{
 		std::lock_guard<std::mutex> guard(ServerFontFace::PangoLock());
-		// One context for all painters; the lock makes it theirs one at a time.
+		// One context and one set of recent layouts for all painters; the lock makes them theirs
+		// one at a time. Both live as long as the process: painters may draw while it exits.
+		// Every painter draws on an ARGB32 image surface without a transformation, as the context
+		// was made for: updating it from each cairo_t would only mark it changed, and pango would
+		// lay out every string anew.
 		static PangoContext* context = ServerFontFace::CreateContext();
-		pango_cairo_update_context(fCairo, context);
-		PangoLayout* layout = font.Face().CreateLayout(context, string, length);
+		static LayoutCache& layouts = *new LayoutCache(kRecentLayouts);
+		PangoLayout* layout = layouts.Get(context, font.Face(), string, length);
 		const double ascent = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
 		// The glyphs stand on the baseline's pixel row: their feet are the bottom of that row.
 		cairo_move_to(fCairo, to_pixel(baseline.x + fOrigin.x),
