@@ -67,6 +67,9 @@ ShellWindow::ExecuteShellCommand(BString command)
 		DisplayStatus("Executed shell command.", yelCol, false);
 		return B_OK;
 	}
+	// The window shows "Working..." and its disabled input while the command runs; the drawing
+	// is done by the time a short command ends, so its report follows without delay.
+	UpdateIfNeeded();
 	ExitReport report(WaitStatusOf(thread));
 	if (report.IsShown()) {
 		fStatusView->NewText(report.Text().String());

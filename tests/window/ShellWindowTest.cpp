@@ -1,4 +1,5 @@
 // The shell window's make-up, options, status reports, drops and closing, on the headless desktop.
+#include <File.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -503,6 +504,37 @@ TEST_F(ShellWindowTest, ClosingOneOfTwoShellWindowsKeepsTheProgram)
 	ASSERT_EQ(desktop->CloseWindow(first), B_OK);
 	ASSERT_TRUE(WaitUntil([&] { return CountShellWindows() == 1; }));
 	EXPECT_FALSE(WaitProgramEnded(200000));
+}
+
+
+TEST_F(ShellWindowTest, AForegroundCommandShowsWorkingWhileItRuns)
+{
+	ShellWindow* window = Start();
+	PostAndSettle(window, 'sout');
+	ASSERT_FALSE(ItemMarked(window, "Show stdout")) << "the command runs silently, on its thread";
+	const BRect frame = FrameOf(window);
+	const BPoint lamp(frame.left + 14, frame.top + 63);
+	const BString go = BString(getenv("HOME")) << "/go";
+	BString command("while [ ! -e '");
+	command << go << "' ]; do sleep 0.02; done";
+	// A failing command first, so that the lamp is red before the one that waits.
+	desktop->TypeText("false");
+	desktop->PressKey("\n", 0);
+	ASSERT_TRUE(WaitUntil([&] { return SameColor(desktop->ScreenPixel(lamp), redCol); }));
+	desktop->TypeText(command.String());
+	desktop->PressKey("\n", 0);
+	// The window's thread waits for the command, so only the screen can be read meanwhile.
+	bool working = false;
+	for (int32 tries = 0; !working && tries < 200; tries++) {
+		working = SameColor(desktop->ScreenPixel(lamp), yelCol);
+		if (!working)
+			snooze(10000);
+	}
+	EXPECT_TRUE(working) << "the lamp is yellow while the command runs";
+	BFile(go.String(), B_CREATE_FILE | B_WRITE_ONLY);
+	ASSERT_TRUE(WaitUntil([&] { return StatusText(window) == "Shell command executed, returned 0"; }))
+		<< StatusText(window).String();
+	EXPECT_TRUE(WaitUntil([&] { return SameColor(desktop->ScreenPixel(lamp), greenCol); }));
 }
 
 
