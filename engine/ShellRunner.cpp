@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include <Message.h>
 #include <OS.h>
@@ -30,13 +31,22 @@ StartShellThread(const BString& line)
 }
 
 
+// A command still running after this long is shown running: "Working..." and the disabled
+// input. A quick one shows only its report, without a frame in between.
+const bigtime_t kShowRunningAfter = 50000;
+
 int
-WaitStatusOf(thread_id thread)
+WaitStatusOf(thread_id thread, const std::function<void()>& showRunning)
 {
 	status_t exitValue = -1;
-	if (thread < 0 || wait_for_thread(thread, &exitValue) != B_OK)
+	if (thread < 0)
 		return -1;
-	return exitValue;
+	status_t waited = wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, kShowRunningAfter, &exitValue);
+	if (waited == B_TIMED_OUT) {
+		showRunning();
+		waited = wait_for_thread(thread, &exitValue);
+	}
+	return waited == B_OK ? exitValue : -1;
 }
 
 }
@@ -67,10 +77,7 @@ ShellWindow::ExecuteShellCommand(BString command)
 		DisplayStatus("Executed shell command.", yelCol, false);
 		return B_OK;
 	}
-	// The window shows "Working..." and its disabled input while the command runs; the drawing
-	// is done by the time a short command ends, so its report follows without delay.
-	UpdateIfNeeded();
-	ExitReport report(WaitStatusOf(thread));
+	ExitReport report(WaitStatusOf(thread, [this] { UpdateIfNeeded(); }));
 	if (report.IsShown()) {
 		fStatusView->NewText(report.Text().String());
 		fStatusView->NewCol(report.IsError() ? redCol : greenCol);

@@ -172,6 +172,12 @@ resume_thread(thread_id thread)
 status_t
 wait_for_thread(thread_id thread, status_t* exitValue)
 {
+	return wait_for_thread_etc(thread, 0, B_INFINITE_TIMEOUT, exitValue);
+}
+
+status_t
+wait_for_thread_etc(thread_id thread, uint32 flags, bigtime_t timeout, status_t* exitValue)
+{
 	RecordRef self = CurrentRecord();
 	std::unique_lock<std::mutex> guard(sRegistryLock);
 	RecordRef record = FindRecordLocked(thread);
@@ -182,7 +188,12 @@ wait_for_thread(thread_id thread, status_t* exitValue)
 		if (started != B_OK)
 			return started;
 	}
-	record->changed.wait(guard, [&record] { return record->state == ThreadState::kFinished; });
+	auto finished = [&record] { return record->state == ThreadState::kFinished; };
+	if ((flags & B_RELATIVE_TIMEOUT) == 0 || timeout == B_INFINITE_TIMEOUT)
+		record->changed.wait(guard, finished);
+	else if (!record->changed.wait_for(guard, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)),
+			finished))
+		return B_TIMED_OUT;
 	sThreads.erase(thread);
 	if (exitValue != nullptr)
 		*exitValue = record->exitValue;

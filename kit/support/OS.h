@@ -45,6 +45,12 @@ status_t resume_thread(thread_id thread);
 // Waits until the thread has ended and gives its exit value; the id is then gone.
 // B_BAD_THREAD_ID for an unknown id or the calling thread itself.
 status_t wait_for_thread(thread_id thread, status_t* exitValue);
+enum : uint32 {
+	B_RELATIVE_TIMEOUT = 0x8
+};
+// As wait_for_thread; with B_RELATIVE_TIMEOUT it gives up after timeout microseconds with
+// B_TIMED_OUT, and the thread stays to be waited for again.
+status_t wait_for_thread_etc(thread_id thread, uint32 flags, bigtime_t timeout, status_t* exitValue);
 // The stop request described above; B_BAD_THREAD_ID for an unknown or finished thread.
 status_t kill_thread(thread_id thread);
 // True when a kill_thread has asked the calling thread to stop.

@@ -68,6 +68,26 @@ TEST(OSTest, ExitValueIsKeptUntilWaitedFor)
 	EXPECT_EQ(exitValue, -3);
 }
 
+TEST(OSTest, WaitWithATimeoutGivesUpAndTheThreadCanBeWaitedForAgain)
+{
+	std::promise<void> release;
+	std::shared_future<void> released = release.get_future().share();
+	thread_id thread = spawn_thread([](void* data) -> status_t {
+		static_cast<std::shared_future<void>*>(data)->wait();
+		return 5;
+	}, "held", B_NORMAL_PRIORITY, &released);
+	ASSERT_EQ(resume_thread(thread), B_OK);
+	status_t exitValue = 0;
+	const bigtime_t start = system_time();
+	EXPECT_EQ(wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, 20000, &exitValue), B_TIMED_OUT);
+	EXPECT_GE(system_time() - start, 20000);
+	EXPECT_EQ(wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, 0, &exitValue), B_TIMED_OUT);
+	release.set_value();
+	EXPECT_EQ(wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, kWatchdog, &exitValue), B_OK);
+	EXPECT_EQ(exitValue, 5);
+	EXPECT_EQ(wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, 0, &exitValue), B_BAD_THREAD_ID);
+}
+
 TEST(OSTest, UnknownIdsAreRefused)
 {
 	struct Case {
