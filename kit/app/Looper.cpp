@@ -335,7 +335,13 @@ status_t BLooper::LockLooperAlive(const BLooper* looper, bigtime_t timeout)
 
 void BLooper::Unlock()
 {
+	if (fLock->Count() == 1 && fLock->IsHeldByCaller())
+		WillReleaseLock();
 	fLock->Release();
+}
+
+void BLooper::WillReleaseLock()
+{
 }
 
 bool BLooper::IsLocked() const

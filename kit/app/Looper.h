@@ -90,6 +90,9 @@ protected:
 	// tells whether more messages are waiting. Windows use it to redraw after each message and, while
 	// their queue stays busy, to limit how often they present.
 	virtual void DispatchCompleted(bool queueEmpty);
+	// Called by Unlock when the calling thread gives up its last hold of the lock, just before the
+	// lock is released. Windows use it to have drawing that another thread left unpresented shown.
+	virtual void WillReleaseLock();
 
 	// Runs the loop on the calling thread until the looper quits; returns with the looper locked.
 	// Used by the application, whose loop runs on the main thread.

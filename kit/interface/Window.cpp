@@ -1329,7 +1329,17 @@ BWindow::NoteDrawn(BRect rect)
 {
 	if (rect.IsValid())
 		fDrawnRegion.Include(rect);
-	if (Thread() != find_thread(NULL) && !fFrameDeferred.load() && !fUpdatePosted.exchange(true))
+}
+
+
+// Another thread draws with the window locked, and often presents its drawing itself (Sync) before
+// it lets go: only what it left unpresented needs the window's thread, which could not have shown
+// it earlier anyway, as it waits for the lock.
+void
+BWindow::WillReleaseLock()
+{
+	if (Thread() != find_thread(NULL) && fDrawnRegion.CountRects() > 0 && !fFrameDeferred.load()
+		&& !fUpdatePosted.exchange(true))
 		PostMessage(kMsgUpdate, this);
 }
 

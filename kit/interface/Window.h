@@ -149,6 +149,7 @@ public:
 
 protected:
 	void DispatchCompleted(bool queueEmpty) override;
+	void WillReleaseLock() override;
 
 private:
 	friend class BView;

@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include <Bitmap.h>
 
 #include "kit/interface/support/DesktopFixture.h"
@@ -234,6 +236,56 @@ TEST_F(DrawingTest, DirectDrawFromAnotherThreadShowsAtSync)
 	view->Sync();
 	ExpectPixels(window, {{"shown at Sync", BPoint(25, 25), blue}});
 	view->UnlockLooper();
+}
+
+TEST_F(DrawingTest, DrawingFromAnotherThreadReachesTheScreenWithoutWakingTheWindowForNothing)
+{
+	class CountingWindow : public BWindow {
+	public:
+		CountingWindow()
+			:
+			BWindow(BRect(50, 50, 149, 129), "counting", B_TITLED_WINDOW, 0)
+		{
+		}
+
+		void DispatchMessage(BMessage* message, BHandler* target) override
+		{
+			// The test desktop's idle probes are the only other messages this window gets.
+			if (message->what != _KIT_IDLE_PROBE_)
+				dispatched++;
+			BWindow::DispatchMessage(message, target);
+		}
+
+		std::atomic<int32> dispatched{0};
+	};
+	CountingWindow* window = new CountingWindow();
+	BView* view = new BView(BRect(0, 0, 99, 79), "view", B_FOLLOW_NONE, B_WILL_DRAW);
+	view->SetViewColor(kWhite);
+	window->AddChild(view);
+	window->Show();
+	ASSERT_TRUE(desktop->WaitIdle());
+	const rgb_color blue = make_color(0, 90, 130);
+	const rgb_color green = make_color(0, 130, 60);
+	const int32 before = window->dispatched.load();
+	// Presented by the drawing thread itself: the window's thread has nothing to do.
+	ASSERT_TRUE(view->LockLooper());
+	view->SetHighColor(blue);
+	view->FillRect(BRect(10, 10, 19, 19));
+	view->Sync();
+	view->UnlockLooper();
+	ASSERT_TRUE(desktop->WaitIdle());
+	EXPECT_EQ(window->dispatched.load(), before);
+	ExpectPixels(window, {{"synced", BPoint(15, 15), blue}});
+	// Left unpresented: the window's thread shows it once the drawing thread lets go.
+	ASSERT_TRUE(view->LockLooper());
+	ASSERT_TRUE(view->LockLooper());
+	view->SetHighColor(green);
+	view->FillRect(BRect(30, 10, 39, 19));
+	view->UnlockLooper();
+	ExpectPixels(window, {{"still held", BPoint(35, 15), kWhite}});
+	view->UnlockLooper();
+	ASSERT_TRUE(desktop->WaitIdle());
+	ExpectPixels(window, {{"shown after the unlock", BPoint(35, 15), green}});
 }
 
 TEST_F(DrawingTest, ClippingRegionLeavesOutChildrenAndHiddenViews)
