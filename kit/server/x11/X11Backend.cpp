@@ -165,8 +165,6 @@ X11Backend::X11Backend(Display* display)
 		fRandrEventBase = -1;
 	Bool detectable = False;
 	XkbSetDetectableAutoRepeat(fDisplay, True, &detectable);
-	XSetLocaleModifiers("");
-	fInputMethod = XOpenIM(fDisplay, nullptr, nullptr, nullptr);
 	fScreenFrame = QueryScreenFrame();
 	XFlush(fDisplay);
 	fThread = std::thread([this] { Run(); });
@@ -198,6 +196,8 @@ void X11Backend::Run()
 		while (XPending(fDisplay) > 0) {
 			XEvent event;
 			XNextEvent(fDisplay, &event);
+			if (event.type == KeyPress || event.type == FocusIn)
+				OpenInputMethod();
 			if (XFilterEvent(&event, None))
 				continue;
 			HandleEvent(event);
@@ -702,16 +702,36 @@ void X11Backend::CreateXWindow(const std::shared_ptr<X11Window>& created)
 	ApplyWorkspaces(window);
 	fXdnd->Advertise(window.xid);
 
-	if (fInputMethod != nullptr) {
-		window.inputContext = XCreateIC(fInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-			XNClientWindow, window.xid, XNFocusWindow, window.xid, nullptr);
-	}
-	if (window.inputContext != nullptr) {
-		unsigned long filterMask = 0;
-		XGetICValues(window.inputContext, XNFilterEvents, &filterMask, nullptr);
-		XSelectInput(fDisplay, window.xid, kEventMask | static_cast<long>(filterMask));
-	}
+	AttachInputContext(window);
 	fByXid[window.xid] = created;
+}
+
+// Opening the input method reads the locale's compose table: milliseconds of allocation that, at
+// start-up, slowed fontconfig's own start on the font thread and so the first frame. No key needs
+// it before a window has the focus or is sent a key, so it opens then, before that event is
+// filtered.
+void X11Backend::OpenInputMethod()
+{
+	if (fInputMethodTried)
+		return;
+	fInputMethodTried = true;
+	XSetLocaleModifiers("");
+	fInputMethod = XOpenIM(fDisplay, nullptr, nullptr, nullptr);
+	for (auto& [xid, window] : fByXid)
+		AttachInputContext(*window);
+}
+
+void X11Backend::AttachInputContext(X11Window& window)
+{
+	if (fInputMethod == nullptr || window.inputContext != nullptr)
+		return;
+	window.inputContext = XCreateIC(fInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+		XNClientWindow, window.xid, XNFocusWindow, window.xid, nullptr);
+	if (window.inputContext == nullptr)
+		return;
+	unsigned long filterMask = 0;
+	XGetICValues(window.inputContext, XNFilterEvents, &filterMask, nullptr);
+	XSelectInput(fDisplay, window.xid, kEventMask | static_cast<long>(filterMask));
 }
 
 void X11Backend::DestroyXWindow(X11Window& window)

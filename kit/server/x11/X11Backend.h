@@ -110,6 +110,8 @@ private:
 
 	void CreateXWindow(const std::shared_ptr<X11Window>& created);
 	void DestroyXWindow(X11Window& window);
+	void OpenInputMethod();
+	void AttachInputContext(X11Window& window);
 	void ApplyTitle(X11Window& window);
 	void ApplyNormalHints(X11Window& window);
 	void ApplyLook(X11Window& window);
@@ -133,6 +135,7 @@ private:
 	unsigned long fHelper;
 	_XGC* fGC;
 	_XIM* fInputMethod = nullptr;
+	bool fInputMethodTried = false;
 	int fRandrEventBase = -1;
 	bool fSharedMemory;
 	unsigned long fTextCursor = 0;

@@ -109,6 +109,32 @@ TEST_F(X11KeyboardWindowTest, TypedTextArrivesAsUtf8)
 	}
 }
 
+TEST_F(X11KeyboardWindowTest, DeadKeysComposeThroughTheInputMethod)
+{
+	ASSERT_EQ(Server().Run({"xdotool", "key", "dead_acute", "e", "dead_diaeresis", "u"}, kEventWait), 0);
+	for (const char* expected : {"\xc3\xa9", "\xc3\xbc"}) {
+		std::unique_ptr<BMessage> down = fListener.Next(B_KEY_DOWN, kEventWait);
+		ASSERT_NE(down, nullptr);
+		const char* bytes = nullptr;
+		ASSERT_EQ(down->FindString("bytes", &bytes), B_OK);
+		EXPECT_STREQ(bytes, expected);
+	}
+}
+
+TEST_F(X11KeyboardTest, KeysSentToAWindowThatNeverHadTheFocusCompose)
+{
+	RecordingListener& listener = Listener();
+	backend_window window = Open(BRect(100, 100, 299, 199), listener);
+	ASSERT_TRUE(WaitViewable(XOf(window)));
+	ASSERT_EQ(Server().Run({"xdotool", "key", "--window", std::to_string(XOf(window)), "dead_acute",
+		"e"}, kEventWait), 0);
+	std::unique_ptr<BMessage> down = listener.Next(B_KEY_DOWN, kEventWait);
+	ASSERT_NE(down, nullptr);
+	const char* bytes = nullptr;
+	ASSERT_EQ(down->FindString("bytes", &bytes), B_OK);
+	EXPECT_STREQ(bytes, "\xc3\xa9");
+}
+
 TEST_F(X11KeyboardWindowTest, HeldKeyRepeatsAreCounted)
 {
 	// The X server's own auto-repeat, made quick: a key held for a moment repeats a few times.
