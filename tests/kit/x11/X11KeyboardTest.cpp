@@ -97,27 +97,27 @@ TEST_F(X11KeyboardWindowTest, KeysArriveAsKeyBytesCodesAndModifiers)
 	}
 }
 
-TEST_F(X11KeyboardWindowTest, TypedTextArrivesAsUtf8)
+TEST_F(X11KeyboardWindowTest, TypedAndComposedTextArrivesAsUtf8)
 {
-	ASSERT_EQ(Server().Run({"xdotool", "type", "\xc3\xa9\xe2\x82\xac"}, kEventWait), 0);
-	for (const char* expected : {"\xc3\xa9", "\xe2\x82\xac"}) {
-		std::unique_ptr<BMessage> down = fListener.Next(B_KEY_DOWN, kEventWait);
-		ASSERT_NE(down, nullptr);
-		const char* bytes = nullptr;
-		ASSERT_EQ(down->FindString("bytes", &bytes), B_OK);
-		EXPECT_STREQ(bytes, expected);
-	}
-}
-
-TEST_F(X11KeyboardWindowTest, DeadKeysComposeThroughTheInputMethod)
-{
-	ASSERT_EQ(Server().Run({"xdotool", "key", "dead_acute", "e", "dead_diaeresis", "u"}, kEventWait), 0);
-	for (const char* expected : {"\xc3\xa9", "\xc3\xbc"}) {
-		std::unique_ptr<BMessage> down = fListener.Next(B_KEY_DOWN, kEventWait);
-		ASSERT_NE(down, nullptr);
-		const char* bytes = nullptr;
-		ASSERT_EQ(down->FindString("bytes", &bytes), B_OK);
-		EXPECT_STREQ(bytes, expected);
+	struct Case {
+		std::vector<std::string> command;
+		std::vector<std::string> bytes;	// of each key-down, in order
+	};
+	const Case cases[] = {
+		{{"xdotool", "type", "\xc3\xa9\xe2\x82\xac"}, {"\xc3\xa9", "\xe2\x82\xac"}},
+		// Dead keys compose only through the input method.
+		{{"xdotool", "key", "dead_acute", "e", "dead_diaeresis", "u"}, {"\xc3\xa9", "\xc3\xbc"}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.command[2]);
+		ASSERT_EQ(Server().Run(c.command, kEventWait), 0);
+		for (const std::string& expected : c.bytes) {
+			std::unique_ptr<BMessage> down = fListener.Next(B_KEY_DOWN, kEventWait);
+			ASSERT_NE(down, nullptr);
+			const char* bytes = nullptr;
+			ASSERT_EQ(down->FindString("bytes", &bytes), B_OK);
+			EXPECT_EQ(bytes, expected);
+		}
 	}
 }
 
