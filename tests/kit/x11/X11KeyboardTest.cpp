@@ -1,5 +1,9 @@
 #include "support/BackendFixture.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 #include <AppDefs.h>
 #include <KeyCodes.h>
 #include <X11KeyMap.h>
@@ -12,6 +16,47 @@ namespace {
 typedef BackendTest<false> X11KeyboardTest;
 
 constexpr uint32 kLocks = B_CAPS_LOCK | B_NUM_LOCK | B_SCROLL_LOCK;
+
+// Binds keysyms that the keymap lacks to spare keycodes while it lives. xdotool would otherwise
+// map a keycode for each such key, send the key and map the keycode back at once, and a client
+// that reads the key after the second change looks up nothing: a race the test would lose under
+// load, which no real keyboard has.
+class BoundKeysyms {
+public:
+	BoundKeysyms(Display* display, std::initializer_list<KeySym> keysyms)
+		:
+		fDisplay(display)
+	{
+		int first = 0, last = 0, perCode = 0;
+		XDisplayKeycodes(fDisplay, &first, &last);
+		KeySym* map = XGetKeyboardMapping(fDisplay, first, last - first + 1, &perCode);
+		auto keysym = keysyms.begin();
+		for (int code = last; code >= first && keysym != keysyms.end(); code--) {
+			const KeySym* syms = map + (code - first) * perCode;
+			if (std::all_of(syms, syms + perCode, [](KeySym sym) { return sym == NoSymbol; })) {
+				KeySym bound = *keysym++;
+				XChangeKeyboardMapping(fDisplay, code, 1, &bound, 1);
+				fCodes.push_back(code);
+			}
+		}
+		XFree(map);
+		XSync(fDisplay, False);
+	}
+
+	~BoundKeysyms()
+	{
+		KeySym none = NoSymbol;
+		for (int code : fCodes)
+			XChangeKeyboardMapping(fDisplay, code, 1, &none, 1);
+		XSync(fDisplay, False);
+	}
+
+	size_t Count() const { return fCodes.size(); }
+
+private:
+	Display* fDisplay;
+	std::vector<int> fCodes;
+};
 
 }
 
@@ -103,6 +148,8 @@ TEST_F(X11KeyboardWindowTest, TypedAndComposedTextArrivesAsUtf8)
 		std::vector<std::string> command;
 		std::vector<std::string> bytes;	// of each key-down, in order
 	};
+	BoundKeysyms bound(X(), {XK_eacute, XK_EuroSign, XK_dead_acute, XK_dead_diaeresis});
+	ASSERT_EQ(bound.Count(), 4u);
 	const Case cases[] = {
 		{{"xdotool", "type", "\xc3\xa9\xe2\x82\xac"}, {"\xc3\xa9", "\xe2\x82\xac"}},
 		// Dead keys compose only through the input method.
@@ -126,6 +173,8 @@ TEST_F(X11KeyboardTest, KeysSentToAWindowThatNeverHadTheFocusCompose)
 	RecordingListener& listener = Listener();
 	backend_window window = Open(BRect(100, 100, 299, 199), listener);
 	ASSERT_TRUE(WaitViewable(XOf(window)));
+	BoundKeysyms bound(X(), {XK_dead_acute});
+	ASSERT_EQ(bound.Count(), 1u);
 	ASSERT_EQ(Server().Run({"xdotool", "key", "--window", std::to_string(XOf(window)), "dead_acute",
 		"e"}, kEventWait), 0);
 	std::unique_ptr<BMessage> down = listener.Next(B_KEY_DOWN, kEventWait);
