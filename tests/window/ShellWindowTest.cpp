@@ -1,5 +1,4 @@
 // The shell window's make-up, options, status reports, drops and closing, on the headless desktop.
-#include <File.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 
 #include <Application.h>
 #include <Entry.h>
+#include <File.h>
 #include <InterfaceDefs.h>
 #include <Menu.h>
 #include <MenuField.h>
