@@ -51,6 +51,8 @@ BMenuBar::DetachedFromWindow()
 void
 BMenuBar::Draw(BRect updateRect)
 {
+	// Items fill their frames, which span the bar's height: the bevel goes over them.
+	DrawItems(updateRect);
 	rgb_color background = ui_color(B_MENU_BACKGROUND_COLOR);
 	BRect bounds = Bounds();
 	if (fBorder == B_BORDER_FRAME) {
@@ -61,7 +63,6 @@ BMenuBar::Draw(BRect updateRect)
 		StrokeLine(bounds.LeftBottom(), bounds.RightBottom());
 		StrokeLine(bounds.RightTop(), bounds.RightBottom());
 	}
-	DrawItems(updateRect);
 	if (fBorder != B_BORDER_EACH_ITEM)
 		return;
 	SetHighColor(tint_color(background, B_DARKEN_2_TINT));

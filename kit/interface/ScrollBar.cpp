@@ -231,7 +231,8 @@ BScrollBar::DrawThumb()
 {
 	const rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
 	const BRect thumb = ThumbRect();
-	SetHighColor(fPressed == kThumb ? tint_color(panel, B_DARKEN_1_TINT) : panel);
+	// The track is B_DARKEN_1_TINT: a pressed thumb goes one step darker, so it stays visible.
+	SetHighColor(fPressed == kThumb ? tint_color(panel, B_DARKEN_2_TINT) : panel);
 	FillRect(thumb);
 	BeginLineArray(4);
 	AddLine(thumb.LeftTop(), thumb.RightTop(), tint_color(panel, B_LIGHTEN_MAX_TINT));

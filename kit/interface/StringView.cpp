@@ -46,8 +46,9 @@ BStringView::Draw(BRect)
 		x = bounds.left + (bounds.Width() - width) / 2;
 	float y = bounds.top + (bounds.Height() + 1 - height.ascent - height.descent) / 2
 		+ height.ascent;
-	// Draw may be called directly to show a new text colour: clear the old text first.
-	if (ViewColor() != B_TRANSPARENT_COLOR) {
+	// In an update the background is painted already and a subclass may have drawn on it; Draw
+	// called directly shows a new text colour, so the old text is cleared first.
+	if (!_IsDrawingUpdate() && ViewColor() != B_TRANSPARENT_COLOR) {
 		rgb_color high = HighColor();
 		SetHighColor(ViewColor());
 		FillRect(bounds);

@@ -24,9 +24,8 @@ BTabView::BTabView(BRect frame, const char* name, button_width width, uint32 res
 	font_height metrics;
 	GetFontHeight(&metrics);
 	fTabHeight = std::ceil(metrics.ascent + metrics.descent + metrics.leading) + 8;
-	SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fContainer = new BView(BRect(), "view container", B_FOLLOW_ALL, B_FRAME_EVENTS);
-	fContainer->SetViewColor(B_TRANSPARENT_COLOR);
+	SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	AddChild(fContainer);
 	PlaceContainer();
 }
@@ -43,6 +42,14 @@ void
 BTabView::AttachedToWindow()
 {
 	SetLowColor(ViewColor());
+}
+
+
+void
+BTabView::SetViewColor(rgb_color color)
+{
+	BView::SetViewColor(color);
+	fContainer->SetViewColor(color);
 }
 
 
@@ -312,7 +319,9 @@ BTabView::TabWidthOf(int32 index) const
 void
 BTabView::PlaceContainer()
 {
+	// Inside the box's left, right and bottom lines, below its top line.
 	BRect bounds = Bounds();
-	fContainer->MoveTo(0, fTabHeight);
-	fContainer->ResizeTo(bounds.Width(), std::max(bounds.Height() - fTabHeight, 0.0f));
+	fContainer->MoveTo(1, fTabHeight);
+	fContainer->ResizeTo(std::max(bounds.Width() - 2, 0.0f),
+		std::max(bounds.Height() - fTabHeight - 1, 0.0f));
 }

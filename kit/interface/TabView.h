@@ -8,8 +8,8 @@
 #include <Tab.h>
 #include <View.h>
 
-// A row of tabs over a box; the selected tab's view is shown in the container view inside the box,
-// the other tabs' views are out of the view tree.
+// A row of tabs over a box; the selected tab's view is shown in the container view inside the box's
+// frame lines, the other tabs' views are out of the view tree.
 class BTabView : public BView {
 public:
 	BTabView(BRect frame, const char* name, button_width width = B_WIDTH_AS_USUAL,
@@ -20,6 +20,9 @@ public:
 	~BTabView() override;
 
 	void AttachedToWindow() override;
+	// The container shows the same colour where no page covers it.
+	void SetViewColor(rgb_color color) override;
+	using BView::SetViewColor;
 	void Draw(BRect updateRect) override;
 	// A click on a tab selects it.
 	void MouseDown(BPoint where) override;

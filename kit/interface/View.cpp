@@ -1014,6 +1014,13 @@ BView::PrepareToDraw() const
 }
 
 
+bool
+BView::_IsDrawingUpdate() const
+{
+	return fWindow != NULL && fWindow->fUpdatingView == this;
+}
+
+
 // Drawing outside an update is presented after the window's current message.
 void
 BView::NoteDrawn(BRect viewRect) const

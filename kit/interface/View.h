@@ -221,6 +221,9 @@ public:
 	// it goes away.
 	void _AddScrollWatcher(BView* watcher);
 	void _RemoveScrollWatcher(BView* watcher);
+	// Kit-internal: true while the window draws this view in an update, on its painted
+	// background; false for a Draw called directly.
+	bool _IsDrawingUpdate() const;
 
 protected:
 	// Kit-internal: called on each watcher after the watched view scrolled to where.

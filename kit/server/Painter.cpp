@@ -663,16 +663,22 @@ float Painter::DrawString(const char* string, int32 length, BPoint baseline,
 	const double alpha = fDrawingMode == B_OP_ALPHA ? color.alpha / 255.0 : 1.0;
 	cairo_set_source_rgba(fCairo, color.red / 255.0, color.green / 255.0, color.blue / 255.0,
 		alpha);
+	// Asked before taking the lock: the face may load itself now.
+	const bool wholePixels = font.Face().IsFixed();
 	{
 		std::lock_guard<std::mutex> guard(ServerFontFace::PangoLock());
-		// One context and one set of recent layouts for all painters; the lock makes them theirs
-		// one at a time. Both live as long as the process: painters may draw while it exits.
-		// Every painter draws on an ARGB32 image surface without a transformation, as the context
-		// was made for: updating it from each cairo_t would only mark it changed, and pango would
-		// lay out every string anew.
-		static PangoContext* context = ServerFontFace::CreateContext();
-		static LayoutCache& layouts = *new LayoutCache(kRecentLayouts);
-		PangoLayout* layout = layouts.Get(context, font.Face(), string, length);
+		// Two contexts, proportional and fixed-width, each with its set of recent layouts, for all
+		// painters; the lock makes them theirs one at a time. They live as long as the process:
+		// painters may draw while it exits. Every painter draws on an ARGB32 image surface without
+		// a transformation, as the contexts were made for: updating them from each cairo_t would
+		// only mark them changed, and pango would lay out every string anew.
+		static PangoContext* proportional = ServerFontFace::CreateContext();
+		static PangoContext* fixed = ServerFontFace::CreateContext(true);
+		static LayoutCache& proportionalLayouts = *new LayoutCache(kRecentLayouts);
+		static LayoutCache& fixedLayouts = *new LayoutCache(kRecentLayouts);
+		PangoLayout* layout = wholePixels
+			? fixedLayouts.Get(fixed, font.Face(), string, length)
+			: proportionalLayouts.Get(proportional, font.Face(), string, length);
 		const double ascent = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
 		// The glyphs stand on the baseline's pixel row: their feet are the bottom of that row.
 		cairo_move_to(fCairo, to_pixel(baseline.x + fOrigin.x),

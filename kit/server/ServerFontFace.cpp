@@ -119,12 +119,12 @@ const cairo_font_options_t* ServerFontFace::FontOptions()
 	return options;
 }
 
-PangoContext* ServerFontFace::CreateContext()
+PangoContext* ServerFontFace::CreateContext(bool wholePixels)
 {
 	PangoContext* context = pango_font_map_create_context(FontMap());
 	pango_cairo_context_set_font_options(context, FontOptions());
-	// Fractional positions, so that a string is as wide as the sum of its advances.
-	pango_context_set_round_glyph_positions(context, FALSE);
+	// Either way a string is as wide as the sum of its advances.
+	pango_context_set_round_glyph_positions(context, wholePixels);
 	// Painters draw on image surfaces, whose own font options pango merges into the context's.
 	// Measuring with the same merged options makes pango hand both the same loaded fonts, so the
 	// first string drawn in a face does not match and load its fonts a second time.
@@ -256,6 +256,16 @@ void ServerFontFace::MeasureAsciiLocked() const
 			fAsciiAdvances[kFirstPrintable + i] = MeasureLocked(&printable[i], 1);
 	}
 	fFixed = fAsciiAdvances[uint8(kAsciiProbeWide)] == fAsciiAdvances[uint8(kAsciiProbeNarrow)];
+	if (!fFixed)
+		return;
+	// A fractional advance puts the glyphs of a fixed-width face on uneven pixel gaps; from here
+	// on this face is shaped with whole-pixel advances, as the painter draws it.
+	g_object_unref(fContext);
+	fContext = CreateContext(true);
+	if (!MeasureEachLocked(printable, count, &fAsciiAdvances[kFirstPrintable])) {
+		for (int32 i = 0; i < count; i++)
+			fAsciiAdvances[kFirstPrintable + i] = MeasureLocked(&printable[i], 1);
+	}
 }
 
 bool ServerFontFace::MeasureEachLocked(const char* string, int32 length, float* advances) const
@@ -301,7 +311,8 @@ float ServerFontFace::Advance(uint32 codepoint) const
 	}
 	char text[4];
 	const int32 length = encode_utf8(codepoint, text);
-	EnsureMetrics();
+	// Measured in the context the face's fixed width decides on.
+	EnsureAscii();
 	float advance;
 	{
 		std::lock_guard<std::mutex> guard(PangoLock());
@@ -334,7 +345,7 @@ float ServerFontFace::LayoutWidth(const char* string, int32 length) const
 {
 	if (string == nullptr)
 		return 0;
-	EnsureMetrics();
+	EnsureAscii();
 	std::lock_guard<std::mutex> guard(PangoLock());
 	return MeasureLocked(string, length < 0 ? int32(strlen(string)) : length);
 }

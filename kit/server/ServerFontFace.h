@@ -51,8 +51,10 @@ public:
 	static PangoFontMap* FontMap();
 	// Font options shared by measuring and drawing, so that both see the same advances.
 	static const cairo_font_options_t* FontOptions();
-	// A context with those options; the caller unrefs it.
-	static PangoContext* CreateContext();
+	// A context with those options; the caller unrefs it. With wholePixels every glyph advance
+	// is rounded to whole pixels, as fixed-width faces are measured and drawn, so that each
+	// character of a column takes the same width.
+	static PangoContext* CreateContext(bool wholePixels = false);
 
 private:
 	// Each runs its part's loading once; the first caller does the work, the others wait for it.

@@ -143,3 +143,24 @@ TEST_F(ScrollTest, DraggingTheThumbScrollsProportionally)
 		EXPECT_EQ(text->Bounds().top, max);
 	});
 }
+
+
+TEST_F(ScrollTest, PressedThumbStandsOutFromTheTrack)
+{
+	ShowScrolledText();
+	BPoint thumb;
+	BPoint track;
+	Locked(window, [&] {
+		AppendLines(200);
+		thumb = bar->ConvertToScreen(BPoint(bar->Bounds().Width() / 2, 20));
+		track = bar->ConvertToScreen(BPoint(bar->Bounds().Width() / 2, bar->Bounds().bottom - 30));
+	});
+	desktop->MovePointer(thumb);
+	desktop->PressButtons();
+	ASSERT_TRUE(desktop->WaitIdle());
+	const rgb_color pressed = desktop->ScreenPixel(thumb);
+	EXPECT_NE(pressed, desktop->ScreenPixel(track)) << "the pressed thumb shows on the track";
+	desktop->ReleaseButtons();
+	ASSERT_TRUE(desktop->WaitIdle());
+	EXPECT_NE(desktop->ScreenPixel(thumb), pressed) << "releasing it shows it raised again";
+}

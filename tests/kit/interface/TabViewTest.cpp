@@ -78,4 +78,41 @@ TEST_F(TabViewTest, RemovingTheSelectedTabSelectsANeighbour)
 	delete removed;
 }
 
+
+TEST_F(TabViewTest, PageAreaThatNoPageCoversShowsTheViewColour)
+{
+	const rgb_color colour = {200, 210, 220, 255};
+	BRect box;
+	BRect page;
+	rgb_color light;
+	rgb_color dark;
+	Locked(window, [&] {
+		tabs->SetViewColor(colour);
+		tabs->Invalidate();
+		box = tabs->ConvertToScreen(tabs->Bounds()).OffsetByCopy(-100, -100);
+		box.top += tabs->TabHeight() - 1;
+		page = pages[0]->ConvertToScreen(pages[0]->Bounds()).OffsetByCopy(-100, -100);
+		light = tint_color(colour, B_LIGHTEN_MAX_TINT);
+		dark = tint_color(colour, B_DARKEN_3_TINT);
+	});
+	ASSERT_TRUE(desktop->WaitIdle());
+	const struct {
+		const char* where;
+		BPoint point;
+		rgb_color expected;
+	} cases[] = {
+		{"left of the page", BPoint(box.left + 2, page.top + 20), colour},
+		{"right of the page", BPoint(page.right + 2, page.top + 20), colour},
+		{"above the page", BPoint(page.left + 20, page.top - 2), colour},
+		{"below the page", BPoint(page.left + 20, page.bottom + 2), colour},
+		{"the box's left line", BPoint(box.left, page.top + 20), light},
+		{"the box's right line", BPoint(box.right, page.top + 20), dark},
+		{"the box's bottom line", BPoint(page.left + 20, box.bottom), dark},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.where);
+		EXPECT_EQ(desktop->WindowPixel(window, test.point), test.expected);
+	}
+}
+
 }

@@ -1,10 +1,12 @@
 // Pixel rules of the Painter: edges included, no antialiasing for shapes, clipping and origin.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <Painter.h>
+#include <ServerFont.h>
 
 namespace {
 
@@ -376,3 +378,30 @@ TEST(SystemColorsTest, IndexLookupFindsTheEntries)
 }
 
 } // namespace
+
+// Each character of a fixed-width line takes the same whole number of pixels, so equal letters
+// come out as equal pixels and a column of text stays straight.
+TEST(PainterTextTest, FixedWidthGlyphsSitOnWholePixels)
+{
+	for (float size : {9.0f, 12.0f, 13.0f}) {
+		SCOPED_TRACE(size);
+		ServerFont font(ServerFontRole::kFixed);
+		font.SetSize(size);
+		const float advance = font.Advance('a');
+		ASSERT_EQ(advance, std::round(advance)) << "a whole-pixel advance";
+		EXPECT_EQ(font.StringWidth("aaa aaaa aaaaa"), 14 * advance);
+		const int32 width = int32(advance);
+		const int32 count = 9;
+		Painter painter(width * count + 2, 24);
+		painter.SetHighColor({0, 0, 0, 255});
+		painter.DrawString("aaaaaaaaa", -1, BPoint(1, 16), font);
+		for (int32 i = 1; i < count; i++) {
+			for (int32 y = 0; y < painter.Height(); y++) {
+				for (int32 x = 0; x < width; x++) {
+					ASSERT_EQ(painter.PixelAt(1 + i * width + x, y), painter.PixelAt(1 + x, y))
+						<< "glyph " << i << " at (" << x << ", " << y << ")";
+				}
+			}
+		}
+	}
+}
