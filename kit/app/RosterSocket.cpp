@@ -159,6 +159,31 @@ std::string RosterSocket::FileName(const char* signature)
 	return name;
 }
 
+std::string RosterSocket::DisplayTag()
+{
+	const char* backend = getenv("KIT_BACKEND");
+	const char* display = getenv("DISPLAY");
+	if ((backend != NULL && backend[0] != '\0' && strcmp(backend, "x11") != 0)
+		|| display == NULL || display[0] == '\0')
+		return std::string();
+	std::string name = display;
+	// ":0", ":0.0" and "unix:0" are one server; a screen of it is not another display.
+	const size_t colon = name.rfind(':');
+	if (colon != std::string::npos) {
+		const size_t dot = name.find('.', colon);
+		if (dot != std::string::npos)
+			name.erase(dot);
+		if (name.compare(0, colon, "unix") == 0)
+			name.erase(0, colon);
+	}
+	std::string tag = "@";
+	for (const char c : name) {
+		const unsigned char byte = static_cast<unsigned char>(c);
+		tag += isalnum(byte) || c == '.' || c == '-' || c == '+' || c == ':' ? c : '_';
+	}
+	return tag;
+}
+
 status_t RosterSocket::SocketPath(const char* signature, std::string* path)
 {
 	if (signature == NULL || signature[0] == '\0')
@@ -167,7 +192,7 @@ status_t RosterSocket::SocketPath(const char* signature, std::string* path)
 	status_t status = RuntimeFolder(&folder);
 	if (status != B_OK)
 		return status;
-	*path = folder + "/" + FileName(signature);
+	*path = folder + "/" + FileName(signature) + DisplayTag();
 	sockaddr_un address;
 	return FillAddress(*path, &address);
 }

@@ -24,6 +24,12 @@ public:
 	// The signature as a file name: lower case, characters other than letters, digits, '.', '-'
 	// and '+' become '_'.
 	static std::string FileName(const char* signature);
+	// The X display the program's windows go to, as part of a socket name: "@" and $DISPLAY
+	// without its screen number, "unix" host or characters FileName would change ('.' and ':'
+	// stay). Empty with the headless backend or without DISPLAY: one application of a signature
+	// per X display, each reached only from programs on the same display.
+	static std::string DisplayTag();
+	// The runtime folder, the signature's file name and the display tag.
 	static status_t SocketPath(const char* signature, std::string* path);
 
 	// A connected socket to the running application, or a negative status: B_NAME_NOT_FOUND when

@@ -102,6 +102,35 @@ TEST_F(RosterSocketTest, SignaturesBecomeSafeFileNames)
 	}
 }
 
+TEST_F(RosterSocketTest, SocketNamesCarryTheXDisplay)
+{
+	struct Case {
+		const char* backend;
+		const char* display;
+		const char* tag;
+	};
+	const Case cases[] = {
+		{nullptr, ":0", "@:0"},
+		{"x11", ":0.1", "@:0"},
+		{"", "unix:0", "@:0"},
+		{nullptr, "localhost:10.0", "@localhost:10"},
+		{nullptr, "/tmp/launch-x/org.xquartz:0", "@_tmp_launch-x_org.xquartz:0"},
+		{nullptr, nullptr, ""},
+		{nullptr, "", ""},
+		{"headless", ":0", ""},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.display != nullptr ? c.display : "(unset)");
+		c.backend != nullptr ? setenv("KIT_BACKEND", c.backend, 1) : unsetenv("KIT_BACKEND");
+		c.display != nullptr ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+		EXPECT_EQ(RosterSocket::DisplayTag(), c.tag);
+		std::string path;
+		ASSERT_EQ(RosterSocket::SocketPath("application/x-vnd.tessel.Tamblet", &path), B_OK);
+		EXPECT_EQ(path.substr(path.rfind('/') + 1),
+			std::string("application_x-vnd.tessel.tamblet") + c.tag);
+	}
+}
+
 // Connects to a socket at path as another user, from a child process.
 pid_t ConnectAs(uid_t user, const std::string& path)
 {

@@ -18,7 +18,8 @@ extern char** environ;
 
 namespace {
 
-const char* const kVariables[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "KIT_TEST_LOG", "TMPDIR"};
+const char* const kVariables[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "KIT_TEST_LOG", "TMPDIR",
+	"DISPLAY", "KIT_BACKEND"};
 
 } // namespace
 
