@@ -14,6 +14,8 @@ const bigtime_t kRepeatInterval = 50000;
 // Ticks of the repeat interval before a held arrow or track starts repeating.
 const int32 kRepeatDelayTicks = 6;
 const float kMinThumbLength = 12;
+// One notch of the wheel moves three small steps (three lines of text), as desktop toolkits do.
+const float kStepsPerNotch = 3;
 
 }
 
@@ -308,7 +310,21 @@ BScrollBar::MessageReceived(BMessage* message)
 		Repeat();
 		return;
 	}
+	if (message->what == B_MOUSE_WHEEL_CHANGED) {
+		// Turned over the bar itself: either wheel moves it along its own direction.
+		const float dy = message->GetFloat("be:wheel_delta_y", 0);
+		_ScrollByWheel(dy != 0 ? dy : message->GetFloat("be:wheel_delta_x", 0));
+		return;
+	}
 	BView::MessageReceived(message);
+}
+
+
+void
+BScrollBar::_ScrollByWheel(float notches)
+{
+	if (notches != 0 && IsEnabled())
+		SetValue(fValue + notches * kStepsPerNotch * fSmallStep);
 }
 
 

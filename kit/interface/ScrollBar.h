@@ -48,6 +48,8 @@ public:
 	void SetTarget(const char* targetName);
 	BView* Target() const;
 	orientation Orientation() const;
+	// Kit-internal: moves the value by wheel notches (negative towards the start).
+	void _ScrollByWheel(float notches);
 
 protected:
 	void _WatchedViewScrolled(BView* target, BPoint where) override;

@@ -7,6 +7,7 @@
 #include <Bitmap.h>
 #include <Message.h>
 #include <Painter.h>
+#include <ScrollBar.h>
 #include <Window.h>
 
 #include "ServerLink.h"
@@ -102,7 +103,37 @@ BView::KeyDown(const char* bytes, int32 numBytes)
 void
 BView::MessageReceived(BMessage* message)
 {
+	if (message->what == B_MOUSE_WHEEL_CHANGED) {
+		ScrollByWheel(message);
+		return;
+	}
 	BHandler::MessageReceived(message);
+}
+
+
+// The wheel turns the scroll bars that follow this view; a view without them hands the wheel to
+// its parent, so that turning it over a scroll view's page or frame scrolls the page.
+void
+BView::ScrollByWheel(BMessage* wheel)
+{
+	BScrollBar* vertical = NULL;
+	BScrollBar* horizontal = NULL;
+	for (BView* watcher : fScrollWatchers) {
+		if (BScrollBar* bar = dynamic_cast<BScrollBar*>(watcher))
+			(bar->Orientation() == B_VERTICAL ? vertical : horizontal) = bar;
+	}
+	if (vertical == NULL && horizontal == NULL) {
+		if (fParent != NULL)
+			fParent->MessageReceived(wheel);
+		return;
+	}
+	const float dx = wheel->GetFloat("be:wheel_delta_x", 0);
+	const float dy = wheel->GetFloat("be:wheel_delta_y", 0);
+	// Without a vertical bar the plain wheel turns the horizontal one, as desktop toolkits do.
+	if (vertical != NULL)
+		vertical->_ScrollByWheel(dy);
+	if (horizontal != NULL)
+		horizontal->_ScrollByWheel(vertical != NULL ? dx : dx + dy);
 }
 
 

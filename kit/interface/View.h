@@ -250,6 +250,7 @@ private:
 		BRect boundsWhenSet;
 	};
 
+	void ScrollByWheel(BMessage* wheel);
 	void AttachTo(BWindow* window);
 	void CallAttachedHooks();
 	void CallAllAttachedHooks();

@@ -164,3 +164,44 @@ TEST_F(ScrollTest, PressedThumbStandsOutFromTheTrack)
 	ASSERT_TRUE(desktop->WaitIdle());
 	EXPECT_NE(desktop->ScreenPixel(thumb), pressed) << "releasing it shows it raised again";
 }
+
+
+TEST_F(ScrollTest, WheelScrollsThreeLinesANotch)
+{
+	ShowScrolledText();
+	float line = 0;
+	float max = 0;
+	BPoint overText;
+	BPoint overBar;
+	Locked(window, [&] {
+		AppendLines(200);
+		bar->GetSteps(&line, NULL);
+		bar->GetRange(NULL, &max);
+		overText = text->ConvertToScreen(BPoint(40, 40));
+		overBar = bar->ConvertToScreen(BPoint(bar->Bounds().Width() / 2, 40));
+	});
+	const struct {
+		const char* what;
+		BPoint where;
+		float dx;
+		float dy;
+		float top;
+	} cases[] = {
+		{"up at the start stays", overText, 0, -1, 0},
+		{"down over the text", overText, 0, 1, 3 * line},
+		{"two notches more", overText, 0, 2, 9 * line},
+		{"a sideways wheel leaves a vertical-only view", overText, 1, 0, 9 * line},
+		{"up over the bar", overBar, 0, -1, 6 * line},
+		{"far past the end stops there", overText, 0, 1000, max},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.what);
+		desktop->MovePointer(test.where);
+		desktop->Backend()->Wheel(test.dx, test.dy);
+		ASSERT_TRUE(desktop->WaitIdle());
+		Locked(window, [&] {
+			EXPECT_EQ(text->Bounds().top, test.top);
+			EXPECT_EQ(bar->Value(), test.top);
+		});
+	}
+}
