@@ -166,7 +166,7 @@ YTextControl::Draw(BRect updateRect)
 void
 YTextControl::WindowActivated(bool active)
 {
-	fActive = active;
+	SetActive(active);
 	SetEnabled(active);
 	BControl::WindowActivated(active);
 }
@@ -214,7 +214,7 @@ YTextControl::MakeFocus(bool focused)
 void
 YTextControl::SetEnabled(bool enabled)
 {
-	fActive = enabled;
+	SetActive(enabled);
 	fTextViewChild->MakeEditable(enabled);
 	const rgb_color color = enabled ? whiteCol : greyCol;
 	fTextViewChild->SetViewColor(color);
@@ -407,7 +407,11 @@ YTextControl::StopAnimation()
 {
 	if (fAnimThread < 0)
 		return;
-	fAnimRunning = false;
+	{
+		std::lock_guard<std::mutex> guard(fWakeLock);
+		fAnimRunning = false;
+	}
+	fWake.notify_all();
 	kill_thread(fAnimThread);
 	status_t exitValue;
 	wait_for_thread(fAnimThread, &exitValue);
@@ -419,6 +423,27 @@ bool
 YTextControl::AnimationStopping() const
 {
 	return !fAnimRunning.load() || thread_stop_requested();
+}
+
+
+void
+YTextControl::SetActive(bool active)
+{
+	{
+		std::lock_guard<std::mutex> guard(fWakeLock);
+		fActive = active;
+	}
+	if (active)
+		fWake.notify_all();
+}
+
+
+bool
+YTextControl::WaitUntilActive()
+{
+	std::unique_lock<std::mutex> guard(fWakeLock);
+	fWake.wait(guard, [this] { return fActive.load() || !fAnimRunning.load(); });
+	return fAnimRunning.load();
 }
 
 
@@ -438,11 +463,15 @@ YTextControl::focus_animation()
 	bool placed = false;
 	int32 c = 0;
 	while (!AnimationStopping()) {
+		// An inactive window shows no segment, so the thread sleeps until it is activated
+		// instead of waking at every step to find nothing to do.
+		if (!WaitUntilActive())
+			return;
 		snooze(kAnimationStep);
-		if (!fActive.load())
-			continue;
 		if (AnimationStopping())
 			return;
+		if (!fActive.load())
+			continue;
 		const status_t locked = LockLooperWithTimeout(kLockTimeout);
 		if (locked == B_TIMED_OUT)
 			continue;
@@ -460,7 +489,8 @@ YTextControl::focus_animation()
 			SetLowColor(255, 100, uint8(c), 255);
 			StrokeLine(p, q, B_SOLID_LOW);
 		}
-		Sync();
+		// Presents the two short lines drawn and goes on without waiting for the display.
+		Flush();
 		UnlockLooper();
 	}
 }

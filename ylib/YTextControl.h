@@ -4,6 +4,8 @@
 #define YLIB_Y_TEXT_CONTROL_H
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include <Control.h>
 #include <OS.h>
@@ -67,6 +69,9 @@ private:
 	void StartAnimation();
 	void StopAnimation();
 	bool AnimationStopping() const;
+	void SetActive(bool active);
+	// Blocks while the window is inactive; false when the animation is to end.
+	bool WaitUntilActive();
 
 	thread_id fAnimThread;
 	std::atomic<bool> fAnimRunning;
@@ -75,6 +80,10 @@ private:
 	float fHeight;
 	BRect fBounds;
 	std::atomic<bool> fActive;
+	// Guards the waits for fActive and fAnimRunning, so that no wake-up is lost between a test
+	// and the wait.
+	std::mutex fWakeLock;
+	std::condition_variable fWake;
 	BMessage* fMessage;
 };
 

@@ -35,7 +35,8 @@ BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
 	fSelected(-1),
 	fEnabled(true),
 	fRadioMode(false),
-	fLabelFromMarked(false)
+	fLabelFromMarked(false),
+	fLayoutStale(false)
 {
 	SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
 	SetLowColor(ui_color(B_MENU_BACKGROUND_COLOR));
@@ -463,15 +464,30 @@ BMenu::LayoutItems()
 }
 
 
+// A menu out of any window (a pop-up's, filled with thousands of history entries) lays its items
+// out once, when a frame is first asked for, rather than at every item added.
 void
 BMenu::ItemChanged()
 {
-	BRect size = LayoutItems();
-	if (Window() == NULL)
+	if (Window() == NULL) {
+		fLayoutStale = true;
 		return;
+	}
+	BRect size = LayoutItems();
 	if (fResizeToFit)
 		ResizeTo(size.Width(), size.Height());
 	Invalidate();
+}
+
+
+void
+BMenu::ValidateLayout()
+{
+	if (!fLayoutStale)
+		return;
+	// Cleared first: the layout reads the frames it sets.
+	fLayoutStale = false;
+	LayoutItems();
 }
 
 

@@ -106,6 +106,8 @@ private:
 	BView* ShortcutOwner() const;
 	void ItemMarked(BMenuItem* item);
 	void ItemChanged();
+	// Lays the items out if they changed while the menu was in no window.
+	void ValidateLayout();
 	void Select(int32 index);
 	BMenuItem* FindShortcut(uint32 key, uint32 modifiers) const;
 
@@ -116,6 +118,7 @@ private:
 	bool fEnabled;
 	bool fRadioMode;
 	bool fLabelFromMarked;
+	bool fLayoutStale;
 };
 
 #endif

@@ -148,6 +148,8 @@ BMenuItem::Menu() const
 BRect
 BMenuItem::Frame() const
 {
+	if (fSuper != NULL)
+		fSuper->ValidateLayout();
 	return fFrame;
 }
 

@@ -139,6 +139,33 @@ protected:
 		return false;
 	}
 
+	// The blue of the segment's colour, which grows by one at every step (and wraps after 254);
+	// -1 while no segment shows.
+	int SegmentBlue()
+	{
+		const BRect frame = ControlFrame();
+		for (float y = frame.top; y <= frame.bottom; y++) {
+			for (float x = frame.left; x <= frame.right; x++) {
+				const rgb_color color = desktop->WindowPixel(window, BPoint(x, y));
+				if (IsSegmentColor(color))
+					return color.blue;
+			}
+		}
+		return -1;
+	}
+
+	// How many steps the animation took during the given time, counted from the segment's
+	// colour; -1 when no segment showed at either end.
+	int StepsDuring(bigtime_t during)
+	{
+		const int before = SegmentBlue();
+		snooze(during);
+		const int after = SegmentBlue();
+		if (before < 0 || after < 0)
+			return -1;
+		return (after - before + 255) % 255;
+	}
+
 	// Watches the frame for a while: true when no segment showed at any look.
 	bool SegmentStaysAway(bigtime_t during = 150000)
 	{
@@ -402,6 +429,29 @@ TEST_F(YTextControlTest, SegmentRunsOnlyWhileFocusedInAnActiveWindow)
 	EXPECT_TRUE(SegmentStaysAway()) << "nothing is drawn in an inactive window";
 	EXPECT_EQ(ControlPixel(ControlFrame().Width() / 2, 0), kBlack) << "the frame is whole again";
 	QuitWindow(another);
+}
+
+
+// The thread sleeps while its window is inactive; activating the window must wake it, and the
+// segment must go on at about one step every 10 ms. The bound is loose: a busy machine may
+// delay steps, but a thread that slept through its wake-up or polled slowly stays far below.
+TEST_F(YTextControlTest, AnimationKeepsItsStepAndResumesAfterReactivation)
+{
+	ShowControl();
+	ASSERT_TRUE(desktop->WaitFor([&] { return SegmentShows(); }));
+	EXPECT_GE(StepsDuring(300000), 6) << "about 30 steps are due in 300 ms";
+
+	for (int round = 0; round < 2; round++) {
+		SCOPED_TRACE(round);
+		BWindow* another = ActivateAnother();
+		EXPECT_TRUE(desktop->WaitFor([&] { return !SegmentShows(); }));
+		EXPECT_TRUE(SegmentStaysAway());
+		Activate(window);
+		EXPECT_TRUE(desktop->WaitFor([&] { return SegmentShows(); }))
+			<< "the animation resumes when its window is active again";
+		EXPECT_GE(StepsDuring(300000), 6);
+		QuitWindow(another);
+	}
 }
 
 
