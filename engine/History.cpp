@@ -37,6 +37,7 @@ ShellWindow::UpdateHistory(const char* command)
 	}
 	TrimHistory();
 
+	std::lock_guard<SharedPreferences> guard(fPrefs);
 	fPrefs.SetString("lastcommand", command);
 	if (fSaveWorkDir)
 		fPrefs.SetString("lastworkdir", fWorkDir.String());
@@ -51,6 +52,7 @@ ShellWindow::UpdateMaxHist(int32 maximum)
 {
 	fMaxHistory = maximum;
 	TrimHistory();
+	std::lock_guard<SharedPreferences> guard(fPrefs);
 	StoreHistory();
 	fPrefs.SetInt32("maxhistory", maximum);
 	fPrefs.Save();
@@ -70,6 +72,7 @@ ShellWindow::TrimHistory()
 void
 ShellWindow::StoreHistory()
 {
+	// Called with fPrefs locked.
 	fPrefs.RemoveName("history");
 	for (int32 index = 0; index < fHistoryMenu->CountItems(); index++)
 		fPrefs.AddString("history", fHistoryMenu->ItemAt(index)->Label());

@@ -18,6 +18,7 @@
 #include <Screen.h>
 
 #include "Colors.h"
+#include "PrefWindow.h"
 #include "StatusView.h"
 #include "Tamblet.h"
 #include "TopView.h"
@@ -83,6 +84,8 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
 	fOkButton(NULL),
 	fStatusView(NULL),
 	fOutputWindow(NULL),
+	fSharedPrefs(std::make_shared<SharedPreferences>()),
+	fPrefs(*fSharedPrefs),
 	fMenuBar(NULL),
 	fOpenFilesItem(NULL),
 	fAutoCloseItem(NULL),
@@ -432,6 +435,7 @@ ShellWindow::MinimizeFromMenu()
 void
 ShellWindow::ToggleOption(const char* key, bool value)
 {
+	std::lock_guard<SharedPreferences> guard(fPrefs);
 	fPrefs.SetBool(key, value);
 	fPrefs.Save();
 }
@@ -450,6 +454,7 @@ ShellWindow::QuitRequested()
 void
 ShellWindow::SaveState()
 {
+	std::lock_guard<SharedPreferences> guard(fPrefs);
 	fPrefs.SetRect("winsize", Frame());
 	fPrefs.SetBool("autoclose", fAutoClose);
 	fPrefs.SetBool("stayontop", fStayOnTop);
@@ -640,5 +645,15 @@ ShellWindow::UpdateSaveWDir(bool saveWorkDir)
 void
 ShellWindow::OpenPrefWin()
 {
-	// The preferences window comes with a later version; until then the item opens nothing.
+	for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
+		if (dynamic_cast<PrefWindow*>(window) != NULL) {
+			window->Activate(true);
+			return;
+		}
+	}
+	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+	float left = (screen.right - PrefWindow::kWidth) * 0.5f;
+	float top = (screen.bottom - PrefWindow::kHeight) * 0.5f;
+	new PrefWindow(BRect(left, top, left + PrefWindow::kWidth, top + PrefWindow::kHeight),
+		fSharedPrefs);
 }

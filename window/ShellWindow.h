@@ -5,6 +5,7 @@
 #define TAMBLET_SHELL_WINDOW_H
 
 #include <atomic>
+#include <memory>
 
 #include <GraphicsDefs.h>
 #include <Rect.h>
@@ -12,7 +13,7 @@
 #include <SupportDefs.h>
 #include <Window.h>
 
-#include "Preferences.h"
+#include "SharedPreferences.h"
 
 class BButton;
 class BMenu;
@@ -84,6 +85,10 @@ public:
 	const BString& WorkDir() const { return fWorkDir; }
 	const BString& HomeDir() const { return fHomeDir; }
 	uint32 WindowNumber() const { return fWindowNumber; }
+	// The options that show nowhere in the window itself.
+	bool AddAmper() const { return fAddAmper; }
+	bool StdoutTitle() const { return fStdoutTitle; }
+	bool SaveWorkDir() const { return fSaveWorkDir; }
 
 private:
 	void PlaceWindow(BRect frame);
@@ -117,7 +122,10 @@ private:
 	StatusView* fStatusView;
 	// The output window opened last; it closes by itself, so it is only used right after opening.
 	TextWin* fOutputWindow;
-	Preferences fPrefs;
+	// Shared with the preferences window opened from this window; use fPrefs with it locked
+	// once that window may exist (after construction).
+	std::shared_ptr<SharedPreferences> fSharedPrefs;
+	SharedPreferences& fPrefs;
 	YMenuBar* fMenuBar;
 	BMenuItem* fOpenFilesItem;
 	BMenuItem* fAutoCloseItem;
