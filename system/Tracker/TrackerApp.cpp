@@ -20,7 +20,8 @@ TrackerApp::TrackerApp()
 	:
 	BApplication(kSignature),
 	fStartedWithWork(false),
-	fFailed(false)
+	fFailed(false),
+	fAddOnsRunning(0)
 {
 }
 
@@ -29,7 +30,10 @@ void TrackerApp::ArgvReceived(int32 argc, char** argv)
 	if (IsLaunching())
 		fStartedWithWork = true;
 	if (argc >= 2 && strcmp(argv[1], "--add-on") == 0) {
-		if (AddOnHost::Run(argc - 2, argv + 2) != B_OK)
+		thread_id thread;
+		if (AddOnHost::Start(argc - 2, argv + 2, BMessenger(this), &thread) == B_OK)
+			fAddOnsRunning++;
+		else
 			fFailed = true;
 		return;
 	}
@@ -48,6 +52,10 @@ void TrackerApp::RefsReceived(BMessage* message)
 
 void TrackerApp::MessageReceived(BMessage* message)
 {
+	if (message->what == AddOnHost::kAddOnDone) {
+		AddOnDone(message);
+		return;
+	}
 	if (message->what == kFindMessage) {
 		if (IsLaunching())
 			fStartedWithWork = true;
@@ -62,7 +70,24 @@ void TrackerApp::MessageReceived(BMessage* message)
 // messages by signature unless another one already does.
 void TrackerApp::ReadyToRun()
 {
-	if (fStartedWithWork || !ServesTheSignature())
+	if (!fStartedWithWork && !ServesTheSignature())
+		PostMessage(B_QUIT_REQUESTED);
+	QuitWhenDone();
+}
+
+void TrackerApp::AddOnDone(BMessage* message)
+{
+	int32 thread = -1;
+	// The thread has posted its last message and is ending.
+	if (message->FindInt32("thread", &thread) == B_OK)
+		wait_for_thread(thread, NULL);
+	fAddOnsRunning--;
+	QuitWhenDone();
+}
+
+void TrackerApp::QuitWhenDone()
+{
+	if (fStartedWithWork && fAddOnsRunning == 0)
 		PostMessage(B_QUIT_REQUESTED);
 }
 

@@ -23,8 +23,13 @@ private:
 	void Open(const char* path);
 	bool ServesTheSignature() const;
 
+	void AddOnDone(BMessage* message);
+	void QuitWhenDone();
+
 	bool fStartedWithWork;
 	bool fFailed;
+	// Add-ons whose process_refs has not returned yet.
+	int32 fAddOnsRunning;
 };
 
 #endif

@@ -2,6 +2,7 @@
 # program of the build.
 #   smoke_desktop NAME BIN_DIR   skips (exit 0) without Xvfb or xdotool, fails without BIN_DIR/NAME
 #   smoke_start [ARG...]         starts the program in the background, its output in $work/NAME.log
+#   smoke_run PROGRAM [ARG...]   the same for another program of BIN_DIR (a path below it)
 #   wait_for TENTHS COMMAND...   waits that long for the command to succeed
 #   fail TEXT                    reports, shows the program's output, and exits 1
 # Everything started is stopped and the work folder removed on exit.
@@ -75,9 +76,15 @@ smoke_desktop() {
 }
 
 smoke_start() {
+	smoke_run "$smoke_name" "$@"
+}
+
+smoke_run() {
+	what=$1
+	shift
 	HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-		XDG_RUNTIME_DIR="$work/runtime" KIT_BACKEND=x11 "$bin_dir/$smoke_name" "$@" \
-		>"$work/$smoke_name.log" 2>&1 &
+		XDG_RUNTIME_DIR="$work/runtime" KIT_BACKEND=x11 "$bin_dir/$what" "$@" \
+		>>"$work/$smoke_name.log" 2>&1 &
 	program=$!
 	pids="$program $pids"
 }
