@@ -55,7 +55,15 @@ ShellWindow::Execute(BMessage*)
 			UpdateHistory(command.String());
 	}
 	WaitForHistoryUpdate();
+	// A silent command that still runs ends the dispatch when it reports.
+	if (fCommand == nullptr)
+		FinishExecute();
+}
 
+
+void
+ShellWindow::FinishExecute()
+{
 	if (fAutoClose)
 		PostMessage(B_QUIT_REQUESTED);
 	else

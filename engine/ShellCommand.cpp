@@ -25,7 +25,8 @@ ShellCommand::ShellCommand(const BString& command, const BString& workDir, bool 
 		fLine << kMergeStderr;
 	if (fBackground)
 		fLine << kBackground;
-	fLine.Prepend(BString("cd ") << Quoted(workDir) << "; ");
+	// A cd that fails runs nothing of the command.
+	fLine.Prepend(BString("cd ") << Quoted(workDir) << " && ");
 
 	fTitle = typed;
 	fTitle.RemoveAll(kMergeStderr);

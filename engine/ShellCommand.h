@@ -5,7 +5,8 @@
 #include <String.h>
 
 // The command line the system shell runs for a typed command: a change to the work directory in
-// front, standard error merged when the output is shown, and the background request at the end.
+// front (the command runs only when it succeeds), standard error merged when the output is
+// shown, and the background request at the end.
 // The work directory is quoted so that the shell takes every byte of it literally; the command
 // itself the shell reads as the user typed it.
 class ShellCommand {

@@ -24,6 +24,8 @@ public:
 	// Waits at most timeout for the writer to deliver more; true when it did, or when the input
 	// ended (Next then returns at once too).
 	bool WaitReadable(bigtime_t timeout) const;
+	// Reads once more from the input, for a reader that polls it itself; false at the end.
+	bool ReadMore() { return Fill(); }
 
 private:
 	// The length of the piece at the front, or 0 when no whole piece is in hand.

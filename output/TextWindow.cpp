@@ -13,7 +13,7 @@
 #include <TextView.h>
 
 #include "ExitReport.h"
-#include "OutputChunks.h"
+#include "OutputReader.h"
 
 namespace {
 
@@ -24,9 +24,6 @@ const float kTextInset = 3;
 const float kGapToShell = 30;
 const float kHeightBelow = 270;
 const float kHeightAbove = 300;
-// A flood of output is shown at most this often (about 60 times a second), so reading it costs
-// layout rather than frames.
-const bigtime_t kFrameInterval = 16667;
 
 }
 
@@ -35,12 +32,17 @@ TextWin::TextWin(BRect frame, const char* title, BHandler* target)
 	:
 	BWindow(FrameFor(target, frame), title, B_DOCUMENT_WINDOW, 0),
 	fTarget(target),
-	fTextView(NULL),
-	fLastFrame(0)
+	fTextView(NULL)
 {
 	BuildViews();
 	Minimize(true);
 	Show();
+}
+
+
+TextWin::~TextWin()
+{
+	fReader.reset();
 }
 
 
@@ -92,6 +94,12 @@ TextWin::MessageReceived(BMessage* message)
 		case kMsgShellProcess:
 			if (message->FindString("command", &text) == B_OK)
 				DisplayShellProcess(text);
+			return;
+		case OutputReader::kMsgOutputChunks:
+			TakeOutput(message);
+			return;
+		case OutputReader::kMsgOutputEnded:
+			ShellProcessEnded(message->GetInt32("status", -1));
 			return;
 		case kMsgShowFile:
 			if (message->FindString("filename", &text) == B_OK)
@@ -190,62 +198,67 @@ TextWin::DisplayFile(const char* filename)
 }
 
 
+// The command runs and is read on threads of their own; the window takes its output by message,
+// so it can be moved, scrolled and closed meanwhile. The wait status comes later, with the end.
 status_t
 TextWin::DisplayShellProcess(const char* command)
 {
-	FILE* pipe = popen(command, "r");
-	if (pipe == NULL) {
+	fReader = std::make_unique<OutputReader>(BMessenger(this));
+	const char* workDir = NULL;
+	if (CurrentMessage() == NULL || CurrentMessage()->FindString("workdir", &workDir) != B_OK)
+		workDir = ".";
+	if (fReader->Start(command, workDir) != B_OK) {
+		fReader.reset();
 		DisplayStatus("Internal error opening stdout stream!", true, false);
 		Quit();
 		return B_ERROR;
 	}
-	OutputChunks chunks(fileno(pipe));
-	ReadOutput(chunks);
-	int status = pclose(pipe);
-	CalcWindowHeight();
+	return B_OK;
+}
 
+
+// The window comes to the screen with the first piece.
+void
+TextWin::TakeOutput(BMessage* batch)
+{
+	const char* chunk;
+	for (int32 index = 0; batch->FindString("chunk", index, &chunk) == B_OK; index++) {
+		const bool first = fTextView->TextLength() == 0;
+		AppendText(chunk);
+		if (first)
+			Minimize(false);
+	}
+	if (fReader != nullptr)
+		fReader->Taken();
+}
+
+
+void
+TextWin::ShellProcessEnded(int status)
+{
+	if (fReader == nullptr || fReader->CommandWasEnded())
+		return;
+	CalcWindowHeight();
 	ExitReport exit(status);
 	if (exit.IsShown())
 		DisplayStatus(exit.Text().String(), exit.IsError(), false);
 	if (exit.EndsOutput()) {
 		Quit();
-		return status;
+		return;
 	}
 	if (fTextView->TextLength() == 0) {
 		ReportNoText();
 		Quit();
 	}
-	return status;
 }
 
 
-// The window comes to the screen with the first piece; after that it shows what has arrived
-// whenever a frame is due or the command makes it wait.
-void
-TextWin::ReadOutput(OutputChunks& chunks)
+bool
+TextWin::QuitRequested()
 {
-	char chunk[OutputChunks::kMaxChunk + 1];
-	bool first = true;
-	while (chunks.Next(chunk)) {
-		AppendText(chunk);
-		if (first) {
-			Minimize(false);
-			first = false;
-		}
-		PresentWhenDue(chunks);
-	}
-	UpdateIfNeeded();
-}
-
-
-void
-TextWin::PresentWhenDue(const OutputChunks& chunks)
-{
-	bigtime_t sinceFrame = system_time() - fLastFrame;
-	if (sinceFrame < kFrameInterval && chunks.WaitReadable(kFrameInterval - sinceFrame))
-		return;
-	UpdateIfNeeded();
-	fLastFrame = system_time();
+	if (fReader != nullptr)
+		fReader->EndCommand();
+	return BWindow::QuitRequested();
 }
 
 

@@ -19,6 +19,7 @@
 
 #include "Colors.h"
 #include "PrefWindow.h"
+#include "ShellProcess.h"
 #include "StatusView.h"
 #include "Tamblet.h"
 #include "TopView.h"
@@ -106,7 +107,8 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
 	fWDirTitle(true),
 	fSaveWorkDir(true),
 	fWindowNumber(number),
-	fHistoryBusy(false)
+	fHistoryBusy(false),
+	fCommandSerial(0)
 {
 	PlaceWindow(frame);
 	ReadOptions();
@@ -126,6 +128,7 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
 
 ShellWindow::~ShellWindow()
 {
+	EndShellCommand();
 }
 
 
@@ -351,6 +354,9 @@ ShellWindow::MessageReceived(BMessage* message)
 		case 'repo':
 			ReportStatus(message);
 			break;
+		case kMsgShellEnded:
+			ShellCommandEnded(message);
+			break;
 		case 'opfp':
 			RequestFilePanel();
 			break;
@@ -445,6 +451,7 @@ bool
 ShellWindow::QuitRequested()
 {
 	SaveState();
+	EndShellCommand();
 	if (CountShellWindows() == 1)
 		be_app->PostMessage(B_QUIT_REQUESTED);
 	return true;

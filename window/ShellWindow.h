@@ -20,6 +20,7 @@ class BMenu;
 class BMenuField;
 class BMenuItem;
 class BMessage;
+class ShellProcess;
 class StatusView;
 class TextWin;
 class TopView;
@@ -31,11 +32,16 @@ class YTextControl;
 // directory; the application keeps the windows' options and histories in step.
 class ShellWindow : public BWindow {
 public:
+	// From the "LaunchShellCommand" thread: the silent command has ended; "status" (int32)
+	// holds its wait status, "serial" (int32) which command it was.
+	static constexpr uint32 kMsgShellEnded = 'shdn';
+
 	ShellWindow(BRect frame, uint32 number, BString homeDir);
 	~ShellWindow() override;
 
 	void MessageReceived(BMessage* message) override;
-	// Saves the window's state; when this is the last shell window the application quits too.
+	// Saves the window's state and ends a silent command that still runs; when this is the last
+	// shell window the application quits too.
 	bool QuitRequested() override;
 
 	// Turns "refs" into quoted paths in the command input and makes the last one's folder the
@@ -75,9 +81,9 @@ public:
 	status_t SearchFile(BString command);
 	// Takes whatever reaches it: runs it silently on a thread of its own or in an output window.
 	status_t ExecuteShellCommand(BString command);
-	// Entry of the "LaunchShellCommand" thread: runs the command line (a strdup copy, which it
-	// frees) through the system shell and exits with the wait status.
-	static status_t ShellThread(void* command);
+	// Entry of the "LaunchShellCommand" thread: waits for the shell its job names (which it
+	// frees), tells the window by kMsgShellEnded and exits with the wait status.
+	static status_t ShellThread(void* job);
 
 	// A history item: the command as label, 'hisi' carrying it under "history".
 	BMenuItem* NewHistoryItem(const char* command) const;
@@ -115,6 +121,17 @@ private:
 	void StoreHistory();
 	// Waits with the window unlocked until UpdateHistory has run on this window.
 	void WaitForHistoryUpdate();
+	// The dispatch's last steps: close the window or select the input, and enable the controls.
+	void FinishExecute();
+
+	// The silent runner's parts. A command that runs longer than a moment is kept in fCommand
+	// until it reports, with the controls disabled; closing the window ends it.
+	bool WorkDirEnterable() const;
+	void CancelForWorkDir();
+	thread_id StartShellThread(const std::shared_ptr<ShellProcess>& process);
+	void ShellCommandEnded(BMessage* message);
+	void ReportShellStatus(int waitStatus);
+	void EndShellCommand();
 
 	TopView* fTopView;
 	YTextControl* fCommandInput;
@@ -149,6 +166,8 @@ private:
 	bool fSaveWorkDir;
 	uint32 fWindowNumber;
 	std::atomic<bool> fHistoryBusy;
+	std::shared_ptr<ShellProcess> fCommand;
+	uint32 fCommandSerial;
 };
 
 #endif

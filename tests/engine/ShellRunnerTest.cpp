@@ -25,19 +25,19 @@ TEST(ShellCommandTest, BuildsTheLineAndTitleFromTheOptions)
 		bool background;
 	};
 	const Case cases[] = {
-		{"silent", "ls", false, false, "cd '/home/u'; ls", "ls", false},
-		{"output merges stderr", "ls", true, false, "cd '/home/u'; ls 2>&1", "ls", false},
-		{"typed background, silent", "sleep 5 &", false, false, "cd '/home/u'; sleep 5 &",
+		{"silent", "ls", false, false, "cd '/home/u' && ls", "ls", false},
+		{"output merges stderr", "ls", true, false, "cd '/home/u' && ls 2>&1", "ls", false},
+		{"typed background, silent", "sleep 5 &", false, false, "cd '/home/u' && sleep 5 &",
 			"sleep 5 &", true},
 		{"typed background goes after the merge once", "make &", true, false,
-			"cd '/home/u'; make 2>&1 &", "make &", true},
-		{"addamper", "sleep 5", false, true, "cd '/home/u'; sleep 5 &", "sleep 5 &", true},
+			"cd '/home/u' && make 2>&1 &", "make &", true},
+		{"addamper", "sleep 5", false, true, "cd '/home/u' && sleep 5 &", "sleep 5 &", true},
 		{"addamper and typed background give one ampersand", "sleep 5 &", true, true,
-			"cd '/home/u'; sleep 5 2>&1 &", "sleep 5 &", true},
+			"cd '/home/u' && sleep 5 2>&1 &", "sleep 5 &", true},
 		{"an ampersand without a blank is the shell's", "ls&", true, false,
-			"cd '/home/u'; ls& 2>&1", "ls&", false},
+			"cd '/home/u' && ls& 2>&1", "ls&", false},
 		{"a typed merge stays in the line, not in the title", "make 2>&1", true, false,
-			"cd '/home/u'; make 2>&1 2>&1", "make", false},
+			"cd '/home/u' && make 2>&1 2>&1", "make", false},
 	};
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.name);

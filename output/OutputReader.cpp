@@ -1,0 +1,161 @@
+#include "OutputReader.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <Message.h>
+#include <OS.h>
+
+#include "OutputChunks.h"
+
+namespace {
+
+// A flood of output reaches the window at most this often (about 60 times a second), so showing
+// it costs layout rather than frames; a batch holds at most this much.
+const bigtime_t kFrameInterval = 16667;
+const size_t kMaxBatch = 1024 * 1024;
+
+}
+
+
+OutputReader::OutputReader(const BMessenger& window)
+	:
+	fWindow(window),
+	fProcess(std::make_shared<ShellProcess>()),
+	fWakeUp(eventfd(0, EFD_CLOEXEC)),
+	fStopping(false),
+	fTaken(true)
+{
+}
+
+
+OutputReader::~OutputReader()
+{
+	fStopping = true;
+	{
+		std::lock_guard<std::mutex> guard(fTakenLock);
+		fTakenChanged.notify_all();
+	}
+	const uint64_t one = 1;
+	if (fWakeUp >= 0 && write(fWakeUp, &one, sizeof(one)) < 0)
+		fStopping = true;
+	if (fThread.joinable())
+		fThread.join();
+	// A shell not yet waited for is reaped when it ends, so it never lingers as a zombie.
+	std::thread([process = fProcess] { process->Wait(); }).detach();
+	if (fWakeUp >= 0)
+		close(fWakeUp);
+}
+
+
+status_t
+OutputReader::Start(const char* line, const char* directory)
+{
+	int pipeEnds[2];
+	if (fWakeUp < 0 || pipe2(pipeEnds, O_CLOEXEC) != 0)
+		return B_ERROR;
+	const status_t started = fProcess->Start(line, directory, pipeEnds[1]);
+	close(pipeEnds[1]);
+	if (started != B_OK) {
+		close(pipeEnds[0]);
+		return started;
+	}
+	const int input = pipeEnds[0];
+	fThread = std::thread([this, input] {
+		rename_thread(find_thread(NULL), "OutputReader");
+		Read(input);
+		close(input);
+	});
+	return B_OK;
+}
+
+
+void
+OutputReader::Taken()
+{
+	std::lock_guard<std::mutex> guard(fTakenLock);
+	fTaken = true;
+	fTakenChanged.notify_all();
+}
+
+
+// A batch goes out when the command makes the reader wait, or when a frame is due. The pipe is
+// read only once poll says so, so a stop never waits for the command.
+void
+OutputReader::Read(int input)
+{
+	OutputChunks chunks(input);
+	char chunk[OutputChunks::kMaxChunk + 1];
+	BMessage batch(kMsgOutputChunks);
+	size_t batched = 0;
+	bigtime_t batchStart = 0;
+	for (;;) {
+		while (!chunks.Ready()) {
+			const bigtime_t wait = batched == 0 ? B_INFINITE_TIMEOUT
+				: batchStart + kFrameInterval - system_time();
+			const bool readable = WaitInput(input, wait);
+			if (fStopping.load())
+				return;
+			if (readable || batched == 0) {
+				chunks.ReadMore();
+				continue;
+			}
+			if (!Send(&batch))
+				return;
+			batched = 0;
+		}
+		if (!chunks.Next(chunk))
+			break;
+		if (batched == 0)
+			batchStart = system_time();
+		batch.AddString("chunk", chunk);
+		batched += strlen(chunk) + 1;
+		if ((batched >= kMaxBatch || system_time() - batchStart >= kFrameInterval)) {
+			if (!Send(&batch))
+				return;
+			batched = 0;
+		}
+	}
+	if (batched > 0 && !Send(&batch))
+		return;
+	BMessage ended(kMsgOutputEnded);
+	ended.AddInt32("status", fProcess->Wait());
+	fWindow.SendMessage(&ended);
+}
+
+
+bool
+OutputReader::Send(BMessage* batch)
+{
+	{
+		std::lock_guard<std::mutex> guard(fTakenLock);
+		fTaken = false;
+	}
+	if (fWindow.SendMessage(batch) != B_OK)
+		return false;
+	batch->MakeEmpty();
+	std::unique_lock<std::mutex> guard(fTakenLock);
+	fTakenChanged.wait(guard, [this] { return fTaken || fStopping.load(); });
+	return !fStopping.load();
+}
+
+
+// True when input is there (or has ended); false on the timeout or a stop.
+bool
+OutputReader::WaitInput(int input, bigtime_t timeout) const
+{
+	pollfd waits[2] = {{input, POLLIN, 0}, {fWakeUp, POLLIN, 0}};
+	const int milliseconds = timeout == B_INFINITE_TIMEOUT ? -1
+		: int(std::max<bigtime_t>(timeout, 0) / 1000);
+	int ready;
+	do
+		ready = poll(waits, 2, milliseconds);
+	while (ready < 0 && errno == EINTR);
+	return ready > 0 && waits[1].revents == 0;
+}
