@@ -8,6 +8,7 @@
 #include <Path.h>
 #include <Window.h>
 
+#include "AboutBox.h"
 #include "BubbleHelper.h"
 #include "SettingsCheck.h"
 #include "ShellWindow.h"
@@ -268,6 +269,36 @@ TambletApp::ActiveShellWin()
 			return window;
 	}
 	return WindowAt(0);
+}
+
+
+void
+TambletApp::AboutRequested()
+{
+	// A messenger, not the window: the window may close while the alert is open.
+	BMessenger window(ActiveShellWin());
+	switch (AboutBox::Build()->Go()) {
+		case AboutBox::kWeb:
+			LaunchThrough(window, kWebPage, "http");
+			break;
+		case AboutBox::kEmail:
+			LaunchThrough(window, kEmail, "email");
+			break;
+	}
+}
+
+
+// The launch reports in the window's status line; it needs a shell window that is still open.
+void
+TambletApp::LaunchThrough(const BMessenger& window, const char* url, const char* scheme)
+{
+	if (!window.LockTarget())
+		return;
+	BLooper* looper = NULL;
+	window.Target(&looper);
+	if (ShellWindow* shell = dynamic_cast<ShellWindow*>(looper))
+		shell->LaunchURLs(url, scheme);
+	looper->Unlock();
 }
 
 

@@ -8,6 +8,7 @@
 
 #include <Alert.h>
 #include <Application.h>
+#include <Messenger.h>
 #include <String.h>
 
 #include "Preferences.h"
@@ -22,8 +23,9 @@ class ShellWindow;
 class TambletApp : public BApplication {
 public:
 	static constexpr const char* kSignature = "application/x-vnd.tessel.Tamblet";
-	// The maker's web page: the command of a first start.
+	// The maker's web page (the command of a first start and the About box's "Web") and e-mail.
 	static constexpr const char* kWebPage = "http://www.tessel.org/tamblet";
+	static constexpr const char* kEmail = "mailto:tamblet@tessel.org";
 	static constexpr const char* kTrackerSignature = "application/x-vnd.Be-TRAK";
 
 	// Shows the start-up alert the settings call for and opens window 1.
@@ -35,6 +37,9 @@ public:
 	bool QuitRequested() override;
 	void MessageReceived(BMessage* message) override;
 	void RefsReceived(BMessage* message) override;
+	// Shows the About box and waits for it; "Web" and "Email" launch through the shell window
+	// that was active when it opened.
+	void AboutRequested() override;
 
 	// The one way views register (a text) or remove (NULL) their help texts.
 	virtual void SetBubbleHelp(BView* view, const char* text);
@@ -53,6 +58,7 @@ private:
 	// Calls with each shell window locked.
 	void ForEachShellWindow(const std::function<void(ShellWindow*)>& call);
 	void Broadcast(BMessage* message);
+	void LaunchThrough(const BMessenger& window, const char* url, const char* scheme);
 
 	std::mutex fBubbleHelperLock;
 	BubbleHelper* fBubbleHelper;
