@@ -683,6 +683,8 @@ BTextView::SetText(const char* text, int32 length, const text_run_array* runs)
 	if (text != NULL && length > 0)
 		InsertText(text, length, 0, runs);
 	Select(0, 0);
+	// A view scrolled along a longer text would show nothing of a shorter one.
+	ScrollToOffset(0);
 }
 
 

@@ -6,12 +6,14 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <Button.h>
+#include <EditingKeys.h>
 #include <Message.h>
 #include <MessageRunner.h>
 #include <Messenger.h>
 #include <OS.h>
 #include <Painter.h>
 #include <ReplyDelivery.h>
+#include <TextView.h>
 #include <View.h>
 
 #include "ServerLink.h"
@@ -425,7 +427,7 @@ BWindow::HandleKeyDown(BMessage* message)
 {
 	const char* bytes = message->GetString("bytes", "");
 	uint32 modifiers = (uint32)message->GetInt32("modifiers", 0);
-	if (HandleShortcut(bytes, modifiers))
+	if (HandleShortcut(bytes, modifiers) || HandleEditingKey(message))
 		return;
 	int32 length = (int32)std::char_traits<char>::length(bytes);
 	// Enter anywhere in the window presses its default button, before the focus view sees it.
@@ -465,6 +467,23 @@ BWindow::HandleShortcut(const char* bytes, uint32 modifiers)
 		return true;
 	}
 	return false;
+}
+
+
+// Handed to the focus view at once, so that keys typed after it are not taken first.
+bool
+BWindow::HandleEditingKey(BMessage* keyDown)
+{
+	if (fFocus == NULL)
+		return false;
+	const uint32 what = EditingKeys::CommandFor(keyDown->GetString("bytes", ""),
+		keyDown->GetInt32("raw_char", 0), (uint32)keyDown->GetInt32("modifiers", 0),
+		dynamic_cast<BTextView*>(fFocus) != NULL);
+	if (what == 0)
+		return false;
+	BMessage command(what);
+	fFocus->MessageReceived(&command);
+	return true;
 }
 
 

@@ -179,6 +179,7 @@ private:
 	void HandleResized(float width, float height);
 	void ApplySize(float width, float height);
 	bool HandleShortcut(const char* bytes, uint32 modifiers);
+	bool HandleEditingKey(BMessage* keyDown);
 	void SendMouseMoved(BView* view, BPoint windowWhere, uint32 transit, uint32 buttons);
 	// The keys nobody took: Tab moves the focus, Enter presses the default button.
 	void KeyNotTaken(const char* bytes, int32 numBytes);

@@ -92,6 +92,43 @@ TEST_F(ClipboardTest, TextFromOtherProgramsPastes)
 }
 
 
+// Control+A, C, X, V and Z edit a text view as the Command forms do, the way Linux users expect.
+TEST_F(ClipboardTest, ControlKeysCutCopyPasteSelectAndUndo)
+{
+	BTextView* view = ShowTextView("keys", 50);
+	desktop->Click(BPoint(100, 150));
+	ASSERT_TRUE(desktop->WaitIdle());
+	Locked(view->Window(), [&] { view->SetText("one two"); });
+	const struct {
+		const char* name;
+		const char* bytes;
+		uint32 modifiers;
+		const char* text;
+		const char* clipboard;
+	} steps[] = {
+		{"Control+A selects all", "a", B_CONTROL_KEY, "one two", NULL},
+		{"Control+C copies", "\x03", B_CONTROL_KEY, "one two", "one two"},
+		{"Control+X cuts", "\x18", B_CONTROL_KEY, "", "one two"},
+		{"Control+V pastes", "\x16", B_CONTROL_KEY, "one two", "one two"},
+		{"again", "\x16", B_CONTROL_KEY, "one twoone two", "one two"},
+		{"Control+Z undoes the paste", "\x1a", B_CONTROL_KEY, "one two", "one two"},
+		{"Control+Shift+Z redoes it", "\x1a", B_CONTROL_KEY | B_SHIFT_KEY, "one twoone two",
+			"one two"},
+	};
+	for (const auto& step : steps) {
+		SCOPED_TRACE(step.name);
+		desktop->PressKey(step.bytes, 0, step.modifiers);
+		ASSERT_TRUE(desktop->WaitIdle());
+		Locked(view->Window(), [&] { EXPECT_STREQ(view->Text(), step.text); });
+		if (step.clipboard == NULL)
+			continue;
+		BMessage data;
+		ASSERT_EQ(desktop->Backend()->GetClipboard(&data), B_OK);
+		EXPECT_EQ(TextOf(data), step.clipboard);
+	}
+}
+
+
 TEST(NamedClipboardTest, CommitSharesAndRevertDrops)
 {
 	BClipboard first("shared-test");
