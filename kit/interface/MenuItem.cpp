@@ -226,7 +226,7 @@ BMenuItem::Draw()
 	if (fMarked)
 		DrawMark(fFrame);
 	if (fShortcut != 0 && column)
-		DrawShortcut(fFrame);
+		DrawShortcut(fFrame, baseline);
 	if (fSubmenu != NULL && column)
 		DrawSubmenuArrow(fFrame);
 	fSuper->SetLowColor(ui_color(B_MENU_BACKGROUND_COLOR));
@@ -275,12 +275,11 @@ BMenuItem::DrawMark(BRect frame)
 
 
 void
-BMenuItem::DrawShortcut(BRect frame)
+BMenuItem::DrawShortcut(BRect frame, float baseline)
 {
 	BString text = ShortcutText();
 	float right = frame.right - kRightPadding - (fSubmenu != NULL ? kArrowSpace : 0);
-	BPoint pen = fSuper->PenLocation();
-	fSuper->DrawString(text.String(), BPoint(right - fSuper->StringWidth(text.String()), pen.y));
+	fSuper->DrawString(text.String(), BPoint(right - fSuper->StringWidth(text.String()), baseline));
 }
 
 

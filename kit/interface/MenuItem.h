@@ -63,7 +63,8 @@ private:
 	void SetFrame(BRect frame);
 	void SetSelected(bool selected);
 	void DrawMark(BRect frame);
-	void DrawShortcut(BRect frame);
+	// On the label's baseline: drawing the mark moves the pen.
+	void DrawShortcut(BRect frame, float baseline);
 	void DrawSubmenuArrow(BRect frame);
 	void RegisterShortcut();
 
