@@ -16,6 +16,8 @@ inline constexpr float kMinimumWidth = 40;
 // Row items: room at either side of the label.
 inline constexpr float kRowPadding = 8;
 inline constexpr float kSeparatorHeight = 8;
+// A menu taller than the screen scrolls under arrows of this height at its ends.
+inline constexpr float kScrollArrowHeight = 14;
 
 enum : uint32 {
 	// To a menu view: "index" int32, the item to highlight (-1: none).
@@ -23,7 +25,9 @@ enum : uint32 {
 	// To a menu bar: "item" pointer, the item chosen while its menus were open.
 	kMsgItemChosen = '_MIC',
 	// To a menu bar from its window's shortcuts: "key" int32, "modifiers" int32.
-	kMsgShortcut = '_MSC'
+	kMsgShortcut = '_MSC',
+	// To a menu window: "offset" float, how far its menu is scrolled up.
+	kMsgScrollMenu = '_MSM'
 };
 
 // The modifiers that tell shortcuts apart.

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
 #include <Message.h>
+#include <OS.h>
 #include <PopUpMenu.h>
 #include <Window.h>
 
+#include "MenuFieldBar.h"
 #include "MenuPrivate.h"
 #include "MenuWindow.h"
 #include "ServerLink.h"
@@ -21,23 +24,24 @@ namespace {
 
 // How often the pointer is looked at while no event arrives: hovering needs no click.
 constexpr std::chrono::milliseconds kPollInterval(10);
+// A menu scrolls this many pixels a second while the pointer rests on its arrow, and this many
+// items a turn of the wheel.
+constexpr float kArrowScrollSpeed = 400;
+constexpr float kWheelItems = 3;
 
 }
 
 std::mutex MenuTracker::sLock;
 std::condition_variable MenuTracker::sChanged;
 MenuTracker* MenuTracker::sCurrent = NULL;
-int32 MenuTracker::sNextSession = 1;
 
 
 MenuTracker::MenuTracker()
 	:
 	fBackend(ServerLink::Get()),
-	fSession(0),
 	fFromBar(false),
 	fRoot(NULL),
 	fOwnerWindow(0),
-	fReactivateOwner(false),
 	fPopUp(NULL),
 	fInitialSpot(-1),
 	fAsync(false),
@@ -45,11 +49,16 @@ MenuTracker::MenuTracker()
 	fSticky(false),
 	fCloseOnRelease(false),
 	fDone(false),
+	fMoved(false),
+	fOpeningPress(false),
+	fLastScroll(0),
 	fChosen(NULL)
 {
 	uint32 buttons = 0;
 	fBackend->GetPointer(&fLastPointer, &buttons);
+	fOpenPointer = fLastPointer;
 	fButtonHeld = buttons != 0;
+	fOpeningPress = fButtonHeld;
 }
 
 
@@ -64,15 +73,16 @@ MenuTracker::StartFromBar(BMenuBar* bar, int32 index, bool buttonHeld)
 	tracker->fRoot = bar;
 	tracker->fBar = BMessenger(bar, window);
 	tracker->fOwnerWindow = window->_BackendWindow();
-	tracker->fReactivateOwner = window->IsActive();
 	tracker->fButtonHeld = buttonHeld;
 	tracker->fSticky = !buttonHeld;
 	tracker->fInitialSpot = index;
 
 	Level level{bar, NULL, tracker->fBar, bar->ConvertToScreen(bar->Bounds()), {}, -1, true};
+	level.origin = bar->ConvertToScreen(B_ORIGIN);
+	level.items = level.frame;
 	for (int32 i = 0; i < bar->CountItems(); i++) {
 		BMenuItem* item = bar->ItemAt(i);
-		level.spots.push_back(Spot{bar->ConvertToScreen(item->Frame()), item, item->Submenu(),
+		level.spots.push_back(Spot{item->Frame(), item, item->Submenu(),
 			item->IsSelectable() && item->IsEnabled()});
 	}
 	tracker->fLevels.push_back(level);
@@ -107,7 +117,6 @@ MenuTracker::Launch(MenuTracker* tracker)
 			return B_BUSY;
 		}
 		sCurrent = tracker;
-		tracker->fSession = sNextSession++;
 	}
 	std::thread(&MenuTracker::Run, tracker).detach();
 	return B_OK;
@@ -136,25 +145,21 @@ MenuTracker::Push(const Event& event)
 void
 MenuTracker::PostMouse(bool down, BPoint screenWhere)
 {
-	Push(Event{down ? Event::kDown : Event::kUp, screenWhere, 0});
+	Push(Event{down ? Event::kDown : Event::kUp, screenWhere, 0, 0});
 }
 
 
 void
 MenuTracker::PostKey(uint8 key)
 {
-	Push(Event{Event::kKey, BPoint(), key});
+	Push(Event{Event::kKey, BPoint(), key, 0});
 }
 
 
 void
-MenuTracker::PostFocusLost(int32 session)
+MenuTracker::PostWheel(float delta)
 {
-	std::lock_guard<std::mutex> lock(sLock);
-	if (sCurrent == NULL || sCurrent->fSession != session)
-		return;
-	sCurrent->fEvents.push_back(Event{Event::kFocusLost, BPoint(), 0});
-	sChanged.notify_all();
+	Push(Event{Event::kWheel, BPoint(), 0, delta});
 }
 
 
@@ -165,7 +170,7 @@ MenuTracker::Stop(const BMenu* root)
 	MenuTracker* tracker = sCurrent;
 	if (tracker == NULL || tracker->fRoot != root)
 		return;
-	tracker->fEvents.push_back(Event{Event::kStop, BPoint(), 0});
+	tracker->fEvents.push_back(Event{Event::kStop, BPoint(), 0, 0});
 	sChanged.notify_all();
 	sChanged.wait(lock, [tracker] { return sCurrent != tracker; });
 }
@@ -223,8 +228,8 @@ MenuTracker::Handle(const Event& event)
 		case Event::kKey:
 			Key(event.key);
 			break;
-		case Event::kFocusLost:
-			FocusLost();
+		case Event::kWheel:
+			Wheel(event.delta);
 			break;
 		case Event::kStop:
 			fChosen = NULL;
@@ -239,9 +244,13 @@ MenuTracker::Poll()
 {
 	BPoint where;
 	uint32 buttons = 0;
-	if (fBackend->GetPointer(&where, &buttons) != B_OK || where == fLastPointer)
+	if (fBackend->GetPointer(&where, &buttons) != B_OK)
 		return;
-	Hover(where);
+	if (where != fLastPointer) {
+		fMoved = fMoved || where != fOpenPointer;
+		Hover(where);
+	}
+	AutoScroll();
 }
 
 
@@ -283,6 +292,7 @@ void
 MenuTracker::Press(BPoint where)
 {
 	fButtonHeld = true;
+	fOpeningPress = false;
 	Hit hit = HitTest(where);
 	if (hit.level < 0) {
 		fDone = true;
@@ -301,7 +311,15 @@ void
 MenuTracker::Release(BPoint where)
 {
 	fButtonHeld = false;
+	// The release of the press that opened the menus, with no move between, leaves them open
+	// for clicking: the item that happens to lie under the pointer was never pointed at.
+	bool openingClick = fOpeningPress && !fMoved && where == fOpenPointer;
+	fOpeningPress = false;
 	Hover(where);
+	if (openingClick) {
+		fSticky = true;
+		return;
+	}
 	Hit hit = HitTest(where);
 	if (hit.level >= 0 && hit.spot >= 0 && IsChoosable(fLevels[hit.level].spots[hit.spot])) {
 		Choose(hit.level, hit.spot);
@@ -365,17 +383,39 @@ MenuTracker::Key(uint8 key)
 }
 
 
-// A click elsewhere took the focus from the menu window; a click on the menu bar itself goes on
-// to the bar, which switches or closes its menus.
 void
-MenuTracker::FocusLost()
+MenuTracker::Wheel(float delta)
 {
-	BPoint where;
-	uint32 buttons = 0;
-	fBackend->GetPointer(&where, &buttons);
-	if (HitTest(where).level >= 0)
+	Hit hit = HitTest(fLastPointer);
+	int32 index = hit.level >= 0 ? hit.level : (int32)fLevels.size() - 1;
+	Level& level = fLevels[index];
+	if (level.maxOffset <= 0 || level.spots.empty())
 		return;
-	fDone = true;
+	float step = kWheelItems * (level.spots.front().frame.Height() + 1);
+	ScrollLevel(index, level.offset + delta * step);
+	Hover(fLastPointer);
+}
+
+
+void
+MenuTracker::AutoScroll()
+{
+	Hit hit = HitTest(fLastPointer);
+	int32 direction = 0;
+	if (hit.level >= 0 && fLevels[hit.level].maxOffset > 0) {
+		const Level& level = fLevels[hit.level];
+		direction = fLastPointer.y < level.items.top ? -1 : fLastPointer.y > level.items.bottom ? 1 : 0;
+	}
+	bigtime_t now = system_time();
+	if (direction == 0 || fLastScroll == 0) {
+		fLastScroll = direction == 0 ? 0 : now;
+		return;
+	}
+	float distance = std::floor((now - fLastScroll) * kArrowScrollSpeed / 1000000);
+	if (distance < 1)
+		return;
+	fLastScroll = now;
+	ScrollLevel(hit.level, fLevels[hit.level].offset + direction * distance);
 }
 
 
@@ -389,13 +429,52 @@ MenuTracker::HitTest(BPoint where) const
 		const Level& level = fLevels[index];
 		if (!level.frame.Contains(where))
 			continue;
+		if (!level.items.Contains(where))
+			return Hit{index, -1};
 		for (int32 spot = 0; spot < (int32)level.spots.size(); spot++) {
-			if (level.spots[spot].frame.Contains(where))
+			if (SpotFrame(index, spot).Contains(where))
 				return Hit{index, spot};
 		}
 		return Hit{index, -1};
 	}
 	return Hit{-1, -1};
+}
+
+
+BRect
+MenuTracker::SpotFrame(int32 level, int32 spot) const
+{
+	return fLevels[level].spots[spot].frame.OffsetByCopy(fLevels[level].origin);
+}
+
+
+// Moves the menu under its window; the submenus opened from it would hang off where their items
+// were, so they close.
+void
+MenuTracker::ScrollLevel(int32 index, float offset)
+{
+	Level& level = fLevels[index];
+	offset = std::clamp(std::round(offset), 0.0f, level.maxOffset);
+	if (offset == level.offset)
+		return;
+	CloseAbove(index);
+	level.origin.y += level.offset - offset;
+	level.offset = offset;
+	BMessage scroll(kMsgScrollMenu);
+	scroll.AddFloat("offset", offset);
+	BMessenger(level.window).SendMessage(&scroll);
+}
+
+
+void
+MenuTracker::ScrollIntoView(int32 index, int32 spot)
+{
+	const Level& level = fLevels[index];
+	BRect frame = SpotFrame(index, spot);
+	if (frame.top < level.items.top)
+		ScrollLevel(index, level.offset - (level.items.top - frame.top));
+	else if (frame.bottom > level.items.bottom)
+		ScrollLevel(index, level.offset + (frame.bottom - level.items.bottom));
 }
 
 
@@ -439,6 +518,7 @@ MenuTracker::MoveSelection(int32 step)
 		index = index < 0 && step < 0 ? count - 1 : (index + step + count) % count;
 		if (level.spots[index].selectable) {
 			Select(deepest, index);
+			ScrollIntoView(deepest, index);
 			return;
 		}
 	}
@@ -470,48 +550,61 @@ MenuTracker::OpenSubmenu(int32 level, int32 spot)
 	const Spot& owner = fLevels[level].spots[spot];
 	if (owner.submenu == NULL || !owner.selectable)
 		return;
-	OpenMenu(owner.submenu, owner.frame, fLevels[level].row);
+	OpenMenu(owner.submenu, SpotFrame(level, spot), fLevels[level].row);
 }
 
 
 // The menu opens below its anchor (a bar's item, a pop-up point) or right of it (an item of a
-// column), moved or flipped so that it stays on the screen.
+// column), moved or flipped so that it stays on the screen; one taller than the screen fills its
+// height and scrolls.
 void
 MenuTracker::OpenMenu(BMenu* menu, BRect anchor, bool below)
 {
 	bool first = (int32)fLevels.size() == FirstMenuLevel();
-	MenuWindow* window = new MenuWindow(menu, fSession, !first);
+	// A menu field's menu pops up over its field, as a pop-up menu does.
+	bool dropsDown = first && fFromBar && dynamic_cast<const MenuFieldBar*>(fRoot) == NULL;
+	MenuWindow* window = new MenuWindow(menu, dropsDown ? kServerDropDownMenu : kServerPopUpMenu);
+	if (fOwnerWindow != 0)
+		fBackend->SetOwner(window->_BackendWindow(), fOwnerWindow);
 	window->AddChild(menu);
 	BRect bounds = menu->Bounds();
 	BRect screen = fBackend->ScreenFrame();
+	bool scrolls = bounds.Height() > screen.Height();
+	float height = scrolls ? screen.Height() : bounds.Height();
 	BPoint where = below ? BPoint(anchor.left, anchor.bottom + 1)
 		: BPoint(anchor.right + 1, anchor.top - 1);
 	if (where.x + bounds.Width() > screen.right)
 		where.x = below ? screen.right - bounds.Width() : anchor.left - bounds.Width() - 1;
-	if (where.y + bounds.Height() > screen.bottom)
-		where.y = below && anchor.top - bounds.Height() - 1 >= screen.top
-			? anchor.top - bounds.Height() - 1 : screen.bottom - bounds.Height();
+	if (where.y + height > screen.bottom)
+		where.y = below && anchor.top - height - 1 >= screen.top
+			? anchor.top - height - 1 : screen.bottom - height;
 	where.x = std::max(where.x, screen.left);
 	where.y = std::max(where.y, screen.top);
 	window->MoveTo(where);
-	window->ResizeTo(bounds.Width(), bounds.Height());
+	if (scrolls)
+		window->MakeScrollable(height);
+	else
+		window->ResizeTo(bounds.Width(), bounds.Height());
 
-	Level level{menu, window, BMessenger(menu, window), bounds.OffsetToCopy(where), {}, -1,
-		menu->Layout() == B_ITEMS_IN_ROW};
+	Level level{menu, window, BMessenger(menu, window), BRect(where.x, where.y,
+		where.x + bounds.Width(), where.y + height), {}, -1, menu->Layout() == B_ITEMS_IN_ROW};
+	level.origin = where;
+	level.items = level.frame;
+	if (scrolls) {
+		level.origin.y += kScrollArrowHeight;
+		level.items.InsetBy(0, kScrollArrowHeight);
+		level.maxOffset = bounds.Height() - level.items.Height();
+	}
 	for (int32 i = 0; i < menu->CountItems(); i++) {
 		BMenuItem* item = menu->ItemAt(i);
-		level.spots.push_back(Spot{item->Frame().OffsetByCopy(where), item, item->Submenu(),
+		level.spots.push_back(Spot{item->Frame(), item, item->Submenu(),
 			item->IsSelectable() && item->IsEnabled()});
 	}
 	fLevels.push_back(level);
+	// The first menu holds the keyboard while it is open; its window never takes the focus.
 	if (first)
 		menu->MakeFocus(true);
 	window->Show();
-	// Running now, the window may be quit by the application at any moment: locked by address.
-	if (first && BLooper::LockLooperAlive(window, B_INFINITE_TIMEOUT) == B_OK) {
-		window->Activate();
-		window->Unlock();
-	}
 }
 
 
@@ -561,6 +654,4 @@ MenuTracker::Finish()
 			fPopUp->_ChooseItem(fChosen);
 	} else
 		fResult.set_value(fChosen);
-	if (fReactivateOwner)
-		fBackend->Activate(fOwnerWindow);
 }

@@ -35,12 +35,14 @@ public:
 	// Input seen by the windows of a session; ignored when no session runs.
 	static void PostMouse(bool down, BPoint screenWhere);
 	static void PostKey(uint8 key);
-	static void PostFocusLost(int32 session);
+	// The wheel, turned over an open menu: positive scrolls down.
+	static void PostWheel(float delta);
 	// Ends the session that root's menus belong to and waits until its menus are closed.
 	static void Stop(const BMenu* root);
 
 private:
 	struct Spot {
+		// In the coordinates of the level's menu.
 		BRect frame;
 		BMenuItem* item;
 		BMenu* submenu;
@@ -51,16 +53,24 @@ private:
 		BMenu* menu;
 		MenuWindow* window;
 		BMessenger view;
+		// The screen rectangle the level covers.
 		BRect frame;
 		std::vector<Spot> spots;
 		int32 selected;
 		bool row;
+		// Where the menu's origin lies on the screen, scrolled by offset, and the part of the
+		// screen in which its items show.
+		BPoint origin;
+		BRect items;
+		float offset = 0;
+		float maxOffset = 0;
 	};
 
 	struct Event {
-		enum Kind { kDown, kUp, kKey, kFocusLost, kStop } kind;
+		enum Kind { kDown, kUp, kKey, kWheel, kStop } kind;
 		BPoint where;
 		uint8 key;
+		float delta;
 	};
 
 	struct Hit {
@@ -81,9 +91,14 @@ private:
 	void Press(BPoint where);
 	void Release(BPoint where);
 	void Key(uint8 key);
-	void FocusLost();
+	void Wheel(float delta);
+	// Scrolls a menu taller than the screen while the pointer rests on one of its arrows.
+	void AutoScroll();
 
 	Hit HitTest(BPoint where) const;
+	BRect SpotFrame(int32 level, int32 spot) const;
+	void ScrollLevel(int32 level, float offset);
+	void ScrollIntoView(int32 level, int32 spot);
 	bool IsChoosable(const Spot& spot) const;
 	int32 FirstMenuLevel() const;
 	void Select(int32 level, int32 spot);
@@ -98,17 +113,14 @@ private:
 	static std::mutex sLock;
 	static std::condition_variable sChanged;
 	static MenuTracker* sCurrent;
-	static int32 sNextSession;
 
 	Backend* fBackend;
-	int32 fSession;
 	std::vector<Level> fLevels;
 	std::deque<Event> fEvents;
 	bool fFromBar;
 	const BMenu* fRoot;
 	BMessenger fBar;
 	backend_window fOwnerWindow;
-	bool fReactivateOwner;
 	BPopUpMenu* fPopUp;
 	BPoint fPopUpWhere;
 	int32 fInitialSpot;
@@ -119,6 +131,13 @@ private:
 	bool fCloseOnRelease;
 	bool fDone;
 	BPoint fLastPointer;
+	// Where the pointer was when the menus opened, whether it has left that point since, and
+	// whether the button that opened them is still to be released: a release where the opening
+	// press was picks nothing.
+	BPoint fOpenPointer;
+	bool fMoved;
+	bool fOpeningPress;
+	bigtime_t fLastScroll;
 	BMenuItem* fChosen;
 };
 

@@ -96,6 +96,19 @@ ServerFlagsFor(uint32 flags)
 	return server;
 }
 
+// A window that floats over all others, has no title bar, cannot be moved and never takes the
+// focus is help text that comes and goes with the pointer: a tooltip, which the window manager
+// never sees.
+uint32
+PopUpKindFor(window_look look, window_feel feel, uint32 flags)
+{
+	bool untitled = look == B_BORDERED_WINDOW_LOOK || look == B_NO_BORDER_WINDOW_LOOK;
+	uint32 pinned = B_NOT_MOVABLE | B_AVOID_FOCUS;
+	if (untitled && feel == B_FLOATING_ALL_WINDOW_FEEL && (flags & pinned) == pinned)
+		return kServerToolTip;
+	return 0;
+}
+
 void
 LookAndFeelOfType(window_type type, window_look* look, window_feel* feel)
 {
@@ -174,6 +187,7 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	fFeel = feel;
 	fType = TypeOfLookAndFeel(look, feel);
 	fFlags = flags;
+	fPopUpKind = PopUpKindFor(look, feel, flags);
 	fWorkspaces = workspaces == B_CURRENT_WORKSPACE
 		? 1u << fBackend->CurrentWorkspace() : workspaces;
 	fMinWidth = 0;
@@ -216,7 +230,7 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	uint32 serverWorkspaces = workspaces == B_ALL_WORKSPACES ? kServerAllWorkspaces
 		: fWorkspaces;
 	fBackend->CreateWindow(fFrame, fTitle.String(), ServerLookFor(look), ServerFeelFor(feel),
-		ServerFlagsFor(flags), serverWorkspaces, this, &fBackendWindow);
+		ServerFlagsFor(flags) | fPopUpKind, serverWorkspaces, this, &fBackendWindow);
 	if (be_app != NULL)
 		be_app->_AddWindow(this, this);
 }
@@ -1160,7 +1174,15 @@ status_t
 BWindow::SetFlags(uint32 flags)
 {
 	fFlags = flags;
-	return fBackend->SetFlags(fBackendWindow, ServerFlagsFor(flags));
+	return fBackend->SetFlags(fBackendWindow, ServerFlagsFor(flags) | fPopUpKind);
+}
+
+
+void
+BWindow::_SetPopUpKind(uint32 kind)
+{
+	fPopUpKind = kind;
+	fBackend->SetFlags(fBackendWindow, ServerFlagsFor(fFlags) | fPopUpKind);
 }
 
 

@@ -146,6 +146,8 @@ public:
 	// Kit-internal: the display's handle of the window and its pixels.
 	backend_window _BackendWindow() const { return fBackendWindow; }
 	const Painter* _Painter() const { return fPainter.get(); }
+	// Kit-internal: makes the window, before it shows, a pop-up of the display (kServerPopUpMenu...).
+	void _SetPopUpKind(uint32 kind);
 
 protected:
 	void DispatchCompleted(bool queueEmpty) override;
@@ -212,6 +214,8 @@ private:
 	window_look fLook;
 	window_feel fFeel;
 	uint32 fFlags;
+	// The kind of pop-up the window is for the display, or 0.
+	uint32 fPopUpKind;
 	uint32 fWorkspaces;
 	float fMinWidth;
 	float fMaxWidth;

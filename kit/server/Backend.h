@@ -45,7 +45,16 @@ enum : uint32 {
 	kServerNotClosable = 0x0010,
 	kServerNotMinimizable = 0x0020,
 	kServerAvoidFocus = 0x0040,
-	kServerAcceptFirstClick = 0x0080
+	kServerAcceptFirstClick = 0x0080,
+	// Pop-ups: the window manager never sees them. They show exactly where they are put, above
+	// every other window, never take the focus and stay out of task bars and window lists. While
+	// a menu is shown, the first menu shown holds the pointer and the keyboard: every pointer
+	// event and key of the display goes to it, wherever the pointer is.
+	kServerDropDownMenu = 0x0100,	// opened from a menu bar
+	kServerPopUpMenu = 0x0200,		// opened at a point, or from another menu
+	kServerToolTip = 0x0400,		// help text; never shown while a menu is
+	kServerMenuKinds = kServerDropDownMenu | kServerPopUpMenu,
+	kServerPopUpKinds = kServerMenuKinds | kServerToolTip
 };
 
 // Workspaces are a bit set: bit n is workspace n.
@@ -84,6 +93,7 @@ enum : uint32 {
 //       "buttons" int32         B_PRIMARY_MOUSE_BUTTON... held after the event (0 in B_MOUSE_UP)
 //       "clicks" int32          B_MOUSE_DOWN only: 1, 2 for a double click, ...
 //       A window the pointer leaves gets one last B_MOUSE_MOVED with "where" outside it.
+//       While a menu pop-up holds the pointer, all of them go to it instead.
 //       B_MOUSE_DOWN goes to the window under the pointer even when it was not active (it is
 //       activated first unless it avoids focus); first-click filtering is the window's own.
 //   B_MOUSE_WHEEL_CHANGED  to the window under the pointer
@@ -132,6 +142,10 @@ public:
 	virtual status_t SetSizeLimits(backend_window window, float minWidth, float maxWidth,
 		float minHeight, float maxHeight) = 0;
 	virtual status_t SetWorkspaces(backend_window window, uint32 workspaces) = 0;
+	// The window a pop-up or dialog belongs to, kept above it by the window manager. Without one
+	// (0), a pop-up or a modal window belongs to the application's window that is active when it
+	// shows, else to the application as a whole.
+	virtual status_t SetOwner(backend_window window, backend_window owner) = 0;
 
 	virtual status_t Show(backend_window window) = 0;
 	virtual status_t Hide(backend_window window) = 0;

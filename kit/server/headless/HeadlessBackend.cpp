@@ -70,6 +70,7 @@ struct HeadlessBackend::Window {
 	bool minimized = false;
 	BackendListener* listener;
 	ServerCursor cursor = ServerCursor::kDefault;
+	backend_window owner = 0;
 	int32 width = 0;
 	int32 height = 0;
 	std::vector<uint32> pixels;
@@ -94,6 +95,7 @@ HeadlessBackend::HeadlessBackend()
 	fNextWindow(1),
 	fActive(0),
 	fGrab(0),
+	fMenuGrab(0),
 	fUnderPointer(0),
 	fScreenWidth(1024),
 	fScreenHeight(768),
@@ -217,8 +219,7 @@ void HeadlessBackend::ActivateNextLocked(std::vector<Delivery>& out)
 {
 	for (auto it = fStack.rbegin(); it != fStack.rend(); ++it) {
 		Window* window = *it;
-		if (window->id != fActive && IsOnScreen(*window)
-			&& (window->flags & kServerAvoidFocus) == 0) {
+		if (window->id != fActive && IsOnScreen(*window) && TakesFocus(*window)) {
 			ActivateLocked(window, out);
 			return;
 		}
@@ -230,6 +231,47 @@ void HeadlessBackend::LoseFocusLocked(Window& window, std::vector<Delivery>& out
 {
 	if (window.id == fActive && !IsOnScreen(window))
 		ActivateNextLocked(out);
+}
+
+bool HeadlessBackend::TakesFocus(const Window& window)
+{
+	return (window.flags & (kServerAvoidFocus | kServerPopUpKinds)) == 0;
+}
+
+HeadlessBackend::Window* HeadlessBackend::InputTargetLocked(Window* otherwise)
+{
+	Window* grab = Find(fMenuGrab);
+	return grab != nullptr ? grab : otherwise;
+}
+
+// A menu takes the pointer and the keyboard unless another menu holds them, and puts away the help
+// bubbles; a bubble does not show over a menu.
+void HeadlessBackend::ShowPopUpLocked(Window& window)
+{
+	if (window.flags & kServerMenuKinds) {
+		if (Find(fMenuGrab) == nullptr)
+			fMenuGrab = window.id;
+		for (Window* other : fStack) {
+			if (other->flags & kServerToolTip)
+				other->visible = false;
+		}
+	} else if ((window.flags & kServerToolTip) && Find(fMenuGrab) != nullptr) {
+		window.visible = false;
+	}
+}
+
+// The grab goes on to a menu still shown, as it does when a submenu outlives its parent.
+void HeadlessBackend::PassMenuGrabLocked(const Window& leaving)
+{
+	if (fMenuGrab != leaving.id)
+		return;
+	fMenuGrab = 0;
+	for (Window* other : fStack) {
+		if (other != &leaving && other->visible && (other->flags & kServerMenuKinds)) {
+			fMenuGrab = other->id;
+			return;
+		}
+	}
 }
 
 HeadlessBackend::Window* HeadlessBackend::WindowAtLocked(BPoint screenWhere)
@@ -274,6 +316,7 @@ status_t HeadlessBackend::DestroyWindow(backend_window id)
 		if (window == nullptr)
 			return B_BAD_VALUE;
 		const bool wasActive = fActive == id;
+		PassMenuGrabLocked(*window);
 		fStack.erase(std::find(fStack.begin(), fStack.end(), window));
 		delete window;
 		if (fGrab == id)
@@ -401,12 +444,18 @@ status_t HeadlessBackend::SetWorkspaces(backend_window id, uint32 workspaces)
 	});
 }
 
+status_t HeadlessBackend::SetOwner(backend_window id, backend_window owner)
+{
+	return EditWindow(id, [&](Window& window, std::vector<Delivery>&) { window.owner = owner; });
+}
+
 status_t HeadlessBackend::Show(backend_window id)
 {
 	return EditWindow(id, [&](Window& window, std::vector<Delivery>& out) {
 		window.visible = true;
 		RaiseLocked(window);
-		if (IsOnScreen(window) && (window.flags & kServerAvoidFocus) == 0)
+		ShowPopUpLocked(window);
+		if (IsOnScreen(window) && TakesFocus(window))
 			ActivateLocked(&window, out);
 	});
 }
@@ -417,6 +466,7 @@ status_t HeadlessBackend::Hide(backend_window id)
 		window.visible = false;
 		if (fGrab == window.id)
 			fGrab = 0;
+		PassMenuGrabLocked(window);
 		LoseFocusLocked(window, out);
 	});
 }
@@ -427,7 +477,7 @@ status_t HeadlessBackend::Minimize(backend_window id, bool minimize)
 		window.minimized = minimize;
 		if (minimize)
 			LoseFocusLocked(window, out);
-		else if (IsOnScreen(window) && (window.flags & kServerAvoidFocus) == 0)
+		else if (IsOnScreen(window) && TakesFocus(window))
 			ActivateLocked(&window, out);
 	});
 }
@@ -435,7 +485,11 @@ status_t HeadlessBackend::Minimize(backend_window id, bool minimize)
 status_t HeadlessBackend::Activate(backend_window id)
 {
 	return EditWindow(id, [&](Window& window, std::vector<Delivery>& out) {
-		if (IsOnScreen(window))
+		if (!IsOnScreen(window))
+			return;
+		if (window.flags & kServerPopUpKinds)
+			RaiseLocked(window);
+		else
 			ActivateLocked(&window, out);
 	});
 }
@@ -618,7 +672,7 @@ void HeadlessBackend::MovePointer(BPoint screenWhere)
 {
 	Run([&](std::vector<Delivery>& out) -> status_t {
 		fPointer = screenWhere;
-		if (Window* grab = Find(fGrab)) {
+		if (Window* grab = InputTargetLocked(Find(fGrab))) {
 			Post(out, *grab, MouseEvent(B_MOUSE_MOVED, *grab));
 			return B_OK;
 		}
@@ -636,7 +690,7 @@ void HeadlessBackend::MovePointer(BPoint screenWhere)
 void HeadlessBackend::PressButtons(uint32 buttons)
 {
 	Run([&](std::vector<Delivery>& out) -> status_t {
-		Window* target = Find(fGrab);
+		Window* target = InputTargetLocked(Find(fGrab));
 		if (target == nullptr)
 			target = WindowAtLocked(fPointer);
 		const bigtime_t now = NowLocked();
@@ -649,7 +703,7 @@ void HeadlessBackend::PressButtons(uint32 buttons)
 		if (target == nullptr)
 			return B_OK;
 		fGrab = target->id;
-		if ((target->flags & kServerAvoidFocus) == 0)
+		if (TakesFocus(*target))
 			ActivateLocked(target, out);
 		BMessage* event = MouseEvent(B_MOUSE_DOWN, *target);
 		event->AddInt32("clicks", fClicks);
@@ -662,7 +716,7 @@ void HeadlessBackend::ReleaseButtons(uint32 buttons)
 {
 	Run([&](std::vector<Delivery>& out) -> status_t {
 		fButtons &= ~buttons;
-		Window* target = Find(fGrab);
+		Window* target = InputTargetLocked(Find(fGrab));
 		if (target == nullptr)
 			target = WindowAtLocked(fPointer);
 		if (fButtons == 0)
@@ -682,7 +736,7 @@ void HeadlessBackend::Click(uint32 buttons)
 void HeadlessBackend::Wheel(float deltaX, float deltaY)
 {
 	Run([&](std::vector<Delivery>& out) -> status_t {
-		Window* target = WindowAtLocked(fPointer);
+		Window* target = InputTargetLocked(WindowAtLocked(fPointer));
 		if (target == nullptr)
 			return B_OK;
 		BMessage* event = new BMessage(B_MOUSE_WHEEL_CHANGED);
@@ -701,7 +755,7 @@ void HeadlessBackend::SetModifiersLocked(uint32 modifiers, std::vector<Delivery>
 		return;
 	const uint32 old = fModifiers;
 	fModifiers = modifiers;
-	if (Window* active = Find(fActive)) {
+	if (Window* active = InputTargetLocked(Find(fActive))) {
 		BMessage* event = new BMessage(B_MODIFIERS_CHANGED);
 		event->AddInt32("modifiers", int32(modifiers));
 		event->AddInt32("be:old_modifiers", int32(old));
@@ -722,7 +776,7 @@ void HeadlessBackend::PressKey(const char* bytes, int32 key, uint32 modifiers)
 	if (bytes == nullptr || bytes[0] == '\0')
 		return;
 	Run([&](std::vector<Delivery>& out) -> status_t {
-		Window* target = Find(fActive);
+		Window* target = InputTargetLocked(Find(fActive));
 		if (target == nullptr)
 			return B_OK;
 		const uint32 held = with_generic_bits(fModifiers | modifiers);
@@ -790,7 +844,8 @@ HeadlessWindowInfo HeadlessBackend::InfoLocked(const Window& window) const
 {
 	return HeadlessWindowInfo{window.id, window.title, window.frame, window.look, window.feel,
 		window.flags, window.workspaces, window.minWidth, window.maxWidth, window.minHeight,
-		window.maxHeight, window.visible, window.minimized, window.id == fActive, window.cursor};
+		window.maxHeight, window.visible, window.minimized, window.id == fActive, window.cursor,
+		window.owner};
 }
 
 std::vector<HeadlessWindowInfo> HeadlessBackend::Windows()

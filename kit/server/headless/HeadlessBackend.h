@@ -30,6 +30,7 @@ struct HeadlessWindowInfo {
 	bool minimized;
 	bool active;
 	ServerCursor cursor;
+	backend_window owner;
 };
 
 class HeadlessBackend : public Backend {
@@ -53,6 +54,7 @@ public:
 	status_t SetSizeLimits(backend_window window, float minWidth, float maxWidth,
 		float minHeight, float maxHeight) override;
 	status_t SetWorkspaces(backend_window window, uint32 workspaces) override;
+	status_t SetOwner(backend_window window, backend_window owner) override;
 
 	status_t Show(backend_window window) override;
 	status_t Hide(backend_window window) override;
@@ -92,7 +94,8 @@ public:
 	// window under it, or to the window that holds the grab while a button is down.
 	void MovePointer(BPoint screenWhere);
 	// The window under the pointer gets B_MOUSE_DOWN, and is activated unless it avoids focus;
-	// presses within 500 ms at the same point count up "clicks".
+	// presses within 500 ms at the same point count up "clicks". A shown menu pop-up takes the
+	// pointer's events and the keys instead, as it does on a real display.
 	void PressButtons(uint32 buttons);
 	void ReleaseButtons(uint32 buttons);
 	// Press and release at the pointer.
@@ -159,6 +162,12 @@ private:
 	void ActivateLocked(Window* window, std::vector<Delivery>& out);
 	void ActivateNextLocked(std::vector<Delivery>& out);
 	void LoseFocusLocked(Window& window, std::vector<Delivery>& out);
+	static bool TakesFocus(const Window& window);
+	// The window that gets the pointer's events and the keys: the menu pop-up holding them, else
+	// the given one.
+	Window* InputTargetLocked(Window* otherwise);
+	void ShowPopUpLocked(Window& window);
+	void PassMenuGrabLocked(const Window& leaving);
 	Window* WindowAtLocked(BPoint screenWhere);
 	status_t ResizeLocked(Window& window, float width, float height,
 		std::vector<Delivery>& out);
@@ -171,6 +180,7 @@ private:
 	backend_window fNextWindow;
 	backend_window fActive;
 	backend_window fGrab;
+	backend_window fMenuGrab;
 	backend_window fUnderPointer;
 	int32 fScreenWidth;
 	int32 fScreenHeight;

@@ -8,7 +8,8 @@
 struct X11Atoms {
 	Atom wmProtocols, wmDeleteWindow, wmState;
 	Atom netWmName, netWmPid, netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog,
-		netWmWindowTypeUtility, netWmState, netWmStateAbove, netWmStateSticky, netWmStateHidden, netWmDesktop,
+		netWmWindowTypeUtility, netWmWindowTypeDropdownMenu, netWmWindowTypePopupMenu, netWmWindowTypeTooltip,
+		netWmState, netWmStateAbove, netWmStateSticky, netWmStateHidden, netWmDesktop,
 		netCurrentDesktop, netNumberOfDesktops, netActiveWindow;
 	Atom motifWmHints;
 	Atom utf8String, text, targets, clipboard, kitSelection, incr;

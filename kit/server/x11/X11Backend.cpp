@@ -678,16 +678,21 @@ void X11Backend::CreateXWindow(const std::shared_ptr<X11Window>& created)
 	attributes.border_pixel = 0;
 	attributes.bit_gravity = NorthWestGravity;
 	attributes.event_mask = kEventMask;
+	// Pop-ups are placed and stacked by the program alone, as X toolkits do with menus and tooltips.
+	attributes.override_redirect = window.IsPopUp() ? True : False;
 	window.xid = XCreateWindow(fDisplay, fRoot, frame.x, frame.y, frame.width, frame.height, 0, depth,
-		InputOutput, visual, CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &attributes);
+		InputOutput, visual, CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask | CWOverrideRedirect,
+		&attributes);
 	window.reported = frame;
 	window.image = std::make_unique<X11Image>(fDisplay, visual, depth, fSharedMemory);
 
 	XClassHint classHint{fInstanceName.data(), fClassName.data()};
 	XWMHints wmHints{};
-	wmHints.flags = InputHint | StateHint;
-	wmHints.input = (window.flags & kServerAvoidFocus) ? False : True;
+	wmHints.flags = InputHint | StateHint | WindowGroupHint;
+	wmHints.input = (window.flags & (kServerAvoidFocus | kServerPopUpKinds)) ? False : True;
 	wmHints.initial_state = NormalState;
+	// The helper window leads the group: the window manager treats the program's windows as one.
+	wmHints.window_group = fHelper;
 	// Sets WM_CLIENT_MACHINE from the host name too.
 	XSetWMProperties(fDisplay, window.xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
 	Atom protocols[] = {fAtoms->wmDeleteWindow};
@@ -700,6 +705,7 @@ void X11Backend::CreateXWindow(const std::shared_ptr<X11Window>& created)
 	ApplyLook(window);
 	ApplyStates(window);
 	ApplyWorkspaces(window);
+	ApplyOwner(window);
 	fXdnd->Advertise(window.xid);
 
 	AttachInputContext(window);
@@ -723,7 +729,8 @@ void X11Backend::OpenInputMethod()
 
 void X11Backend::AttachInputContext(X11Window& window)
 {
-	if (fInputMethod == nullptr || window.inputContext != nullptr)
+	// Pop-ups take no text: the keys of a menu are its arrows, Enter and Escape.
+	if (fInputMethod == nullptr || window.inputContext != nullptr || window.IsPopUp())
 		return;
 	window.inputContext = XCreateIC(fInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
 		XNClientWindow, window.xid, XNFocusWindow, window.xid, nullptr);
@@ -738,6 +745,8 @@ void X11Backend::DestroyXWindow(X11Window& window)
 {
 	if (window.xid == None)
 		return;
+	if (window.shown)
+		PassMenuGrab(window);
 	if (window.inputContext != nullptr)
 		XDestroyIC(window.inputContext);
 	window.inputContext = nullptr;
@@ -781,7 +790,13 @@ void X11Backend::ApplyNormalHints(X11Window& window)
 void X11Backend::ApplyLook(X11Window& window)
 {
 	Atom type = fAtoms->netWmWindowTypeNormal;
-	if (window.look == ServerLook::kFloating)
+	if (window.flags & kServerDropDownMenu)
+		type = fAtoms->netWmWindowTypeDropdownMenu;
+	else if (window.flags & kServerPopUpMenu)
+		type = fAtoms->netWmWindowTypePopupMenu;
+	else if (window.flags & kServerToolTip)
+		type = fAtoms->netWmWindowTypeTooltip;
+	else if (window.look == ServerLook::kFloating)
 		type = fAtoms->netWmWindowTypeUtility;
 	else if (window.look == ServerLook::kModal)
 		type = fAtoms->netWmWindowTypeDialog;
@@ -812,6 +827,8 @@ void X11Backend::ApplyLook(X11Window& window)
 
 void X11Backend::ApplyStates(X11Window& window)
 {
+	if (window.IsPopUp())
+		return;
 	bool above = window.feel == ServerFeel::kFloatingAll || window.feel == ServerFeel::kModalAll;
 	bool sticky = window.workspaces == kServerAllWorkspaces;
 	if (window.mapped || window.shown) {
@@ -837,6 +854,9 @@ void X11Backend::ChangeState(X11Window& window, bool add, unsigned long state)
 
 void X11Backend::ApplyWorkspaces(X11Window& window)
 {
+	// A pop-up shows on whatever workspace is current.
+	if (window.IsPopUp())
+		return;
 	unsigned long desktop = kAllDesktops;
 	if (window.workspaces != kServerAllWorkspaces && window.workspaces != 0)
 		desktop = static_cast<unsigned long>(std::countr_zero(window.workspaces));
@@ -846,6 +866,121 @@ void X11Backend::ApplyWorkspaces(X11Window& window)
 	}
 	XChangeProperty(fDisplay, window.xid, fAtoms->netWmDesktop, XA_CARDINAL, 32, PropModeReplace,
 		reinterpret_cast<unsigned char*>(&desktop), 1);
+}
+
+void X11Backend::ApplyOwner(X11Window& window)
+{
+	Window owner = None;
+	if (std::shared_ptr<X11Window> found = Find(window.owner))
+		owner = found->xid;
+	else if (window.IsPopUp() || window.feel == ServerFeel::kModalApp || window.feel == ServerFeel::kModalAll)
+		owner = ActiveXWindow() != None ? ActiveXWindow() : fHelper;
+	if (owner != None && owner != window.xid)
+		XSetTransientForHint(fDisplay, window.xid, owner);
+	else
+		XDeleteProperty(fDisplay, window.xid, XA_WM_TRANSIENT_FOR);
+}
+
+unsigned long X11Backend::ActiveXWindow() const
+{
+	for (const auto& [xid, window] : fByXid) {
+		if (window->active && !window->IsPopUp())
+			return xid;
+	}
+	return None;
+}
+
+void X11Backend::ShowX(X11Window& window)
+{
+	if (window.shown)
+		return;
+	window.shown = true;
+	if (!window.IsPopUp()) {
+		XMapWindow(fDisplay, window.xid);
+		XFlush(fDisplay);
+		return;
+	}
+	// A pop-up belongs to the window active when it opens.
+	ApplyOwner(window);
+	if ((window.flags & kServerToolTip) && MenuShown())
+		return;
+	// Mapped before its pixels, a pop-up would show black until its first frame.
+	if (!window.HasFrame()) {
+		window.mapWithFrame = true;
+		return;
+	}
+	MapPopUp(window);
+}
+
+void X11Backend::HideX(X11Window& window)
+{
+	if (!window.shown)
+		return;
+	window.shown = false;
+	window.mapWithFrame = false;
+	if (window.IsPopUp())
+		XUnmapWindow(fDisplay, window.xid);
+	else
+		XWithdrawWindow(fDisplay, window.xid, fScreen);
+	PassMenuGrab(window);
+	XFlush(fDisplay);
+}
+
+void X11Backend::MapPopUp(X11Window& window)
+{
+	window.mapWithFrame = false;
+	if (window.IsMenu()) {
+		// Help bubbles make way for a menu.
+		for (const auto& [xid, other] : fByXid) {
+			if ((other->flags & kServerToolTip) && other->shown)
+				XUnmapWindow(fDisplay, xid);
+		}
+	}
+	XMapRaised(fDisplay, window.xid);
+	if (window.IsMenu() && fMenuGrab == 0 && GrabInput(window))
+		fMenuGrab = window.Id();
+	XFlush(fDisplay);
+}
+
+// The menu takes every pointer event and key, as X toolkits' menus do: a press elsewhere reaches
+// it too and closes it, and the window it belongs to keeps the focus.
+bool X11Backend::GrabInput(X11Window& window)
+{
+	unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+	if (XGrabPointer(fDisplay, window.xid, False, events, GrabModeAsync, GrabModeAsync, None, None, CurrentTime)
+		!= GrabSuccess)
+		return false;
+	if (XGrabKeyboard(fDisplay, window.xid, False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) {
+		XUngrabPointer(fDisplay, CurrentTime);
+		return false;
+	}
+	return true;
+}
+
+// The grab goes on to a menu still shown, else back to the display.
+void X11Backend::PassMenuGrab(const X11Window& leaving)
+{
+	if (fMenuGrab != leaving.Id())
+		return;
+	fMenuGrab = 0;
+	for (const auto& [xid, other] : fByXid) {
+		if (other.get() != &leaving && other->IsMenu() && other->shown && !other->mapWithFrame
+			&& GrabInput(*other)) {
+			fMenuGrab = other->Id();
+			return;
+		}
+	}
+	XUngrabPointer(fDisplay, CurrentTime);
+	XUngrabKeyboard(fDisplay, CurrentTime);
+}
+
+bool X11Backend::MenuShown() const
+{
+	for (const auto& [xid, window] : fByXid) {
+		if (window->IsMenu() && window->shown && !window->mapWithFrame)
+			return true;
+	}
+	return false;
 }
 
 void X11Backend::SendToRoot(unsigned long xid, unsigned long type, long l0, long l1, long l2, long l3, long l4)
@@ -874,6 +1009,12 @@ bool X11Backend::WindowManagerRunning()
 
 void X11Backend::ActivateX(X11Window& window)
 {
+	if (window.IsPopUp()) {
+		// A pop-up never takes the focus; it shows only through Show.
+		if (window.shown && !window.mapWithFrame)
+			XRaiseWindow(fDisplay, window.xid);
+		return;
+	}
 	if (window.minimized || !window.shown) {
 		window.shown = true;
 		XMapWindow(fDisplay, window.xid);
@@ -1057,7 +1198,19 @@ status_t X11Backend::SetFeel(backend_window window, ServerFeel feel)
 status_t X11Backend::SetFlags(backend_window window, uint32 flags)
 {
 	return OnWindow(window, [this, flags](X11Window& target) {
+		bool wasPopUp = target.IsPopUp();
 		target.flags = flags;
+		if (wasPopUp != target.IsPopUp() && !target.shown) {
+			XSetWindowAttributes attributes{};
+			attributes.override_redirect = target.IsPopUp() ? True : False;
+			XChangeWindowAttributes(fDisplay, target.xid, CWOverrideRedirect, &attributes);
+			XWMHints* hints = XGetWMHints(fDisplay, target.xid);
+			if (hints != nullptr) {
+				hints->input = target.IsPopUp() ? False : True;
+				XSetWMHints(fDisplay, target.xid, hints);
+				XFree(hints);
+			}
+		}
 		ApplyLook(target);
 		ApplyNormalHints(target);
 	});
@@ -1086,26 +1239,22 @@ status_t X11Backend::SetWorkspaces(backend_window window, uint32 workspaces)
 	});
 }
 
+status_t X11Backend::SetOwner(backend_window window, backend_window owner)
+{
+	return OnWindow(window, [this, owner](X11Window& target) {
+		target.owner = owner;
+		ApplyOwner(target);
+	});
+}
+
 status_t X11Backend::Show(backend_window window)
 {
-	return OnWindow(window, [this](X11Window& target) {
-		if (target.shown)
-			return;
-		target.shown = true;
-		XMapWindow(fDisplay, target.xid);
-		XFlush(fDisplay);
-	});
+	return OnWindow(window, [this](X11Window& target) { ShowX(target); });
 }
 
 status_t X11Backend::Hide(backend_window window)
 {
-	return OnWindow(window, [this](X11Window& target) {
-		if (!target.shown)
-			return;
-		target.shown = false;
-		XWithdrawWindow(fDisplay, target.xid, fScreen);
-		XFlush(fDisplay);
-	});
+	return OnWindow(window, [this](X11Window& target) { HideX(target); });
 }
 
 status_t X11Backend::Minimize(backend_window window, bool minimize)
@@ -1167,8 +1316,11 @@ status_t X11Backend::Present(backend_window window, const uint32* pixels, int32 
 	if (!found->Stage(pixels, bytesPerRow, width, height, areas.data(), static_cast<int32>(areas.size())))
 		return B_OK;
 	fQueue->Post([this, found] {
-		if (found->xid != None)
-			found->Flush(fDisplay, fGC);
+		if (found->xid == None)
+			return;
+		found->Flush(fDisplay, fGC);
+		if (found->mapWithFrame && found->HasFrame())
+			MapPopUp(*found);
 	});
 	return B_OK;
 }

@@ -52,6 +52,7 @@ public:
 	status_t SetSizeLimits(backend_window window, float minWidth, float maxWidth, float minHeight,
 		float maxHeight) override;
 	status_t SetWorkspaces(backend_window window, uint32 workspaces) override;
+	status_t SetOwner(backend_window window, backend_window owner) override;
 
 	status_t Show(backend_window window) override;
 	status_t Hide(backend_window window) override;
@@ -117,6 +118,14 @@ private:
 	void ApplyLook(X11Window& window);
 	void ApplyStates(X11Window& window);
 	void ApplyWorkspaces(X11Window& window);
+	void ApplyOwner(X11Window& window);
+	void ShowX(X11Window& window);
+	void HideX(X11Window& window);
+	void MapPopUp(X11Window& window);
+	bool GrabInput(X11Window& window);
+	void PassMenuGrab(const X11Window& leaving);
+	bool MenuShown() const;
+	unsigned long ActiveXWindow() const;
 	void ChangeState(X11Window& window, bool add, unsigned long state);
 	void SendToRoot(unsigned long xid, unsigned long type, long l0, long l1, long l2, long l3, long l4);
 	bool WindowManagerRunning();
@@ -141,6 +150,8 @@ private:
 	unsigned long fTextCursor = 0;
 	unsigned long fLastTime = 0;
 	uint32 fDropModifiers = 0;
+	// The menu pop-up that holds the pointer and the keyboard, or 0.
+	backend_window fMenuGrab = 0;
 
 	std::unique_ptr<X11Atoms> fAtoms;
 	std::unique_ptr<X11CallQueue> fQueue;

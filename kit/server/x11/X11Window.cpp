@@ -89,6 +89,12 @@ void X11Window::Flush(Display* display, GC gc)
 	XFlush(display);
 }
 
+bool X11Window::HasFrame() const
+{
+	Area frame = Frame();
+	return image != nullptr && image->Width() == frame.width && image->Height() == frame.height;
+}
+
 bool X11Window::Repaint(Display* display, GC gc, const Area& area)
 {
 	std::lock_guard<std::mutex> lock(fLock);

@@ -53,6 +53,15 @@ public:
 	bool minimized = false;
 	bool active = false;
 	bool pointerInside = false;
+	// The window this one belongs to (WM_TRANSIENT_FOR), 0 for none of its own.
+	backend_window owner = 0;
+	// A pop-up shown before pixels of its size were presented maps with its first frame.
+	bool mapWithFrame = false;
+
+	bool IsPopUp() const { return (flags & kServerPopUpKinds) != 0; }
+	bool IsMenu() const { return (flags & kServerMenuKinds) != 0; }
+	// True when the last pixels put on the window cover its whole current size.
+	bool HasFrame() const;
 	// The frame the X server reported last, to tell moves from resizes.
 	Area reported{0, 0, 0, 0};
 

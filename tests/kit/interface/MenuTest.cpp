@@ -5,6 +5,7 @@
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Message.h>
+#include <MenuPrivate.h>
 #include <PopUpMenu.h>
 
 #include "kit/interface/support/DesktopFixture.h"
@@ -235,6 +236,61 @@ TEST_F(MenuTest, ShortcutsSendToEachKindOfTarget)
 	looper->Quit();
 }
 
+TEST_F(MenuTest, MenusArePopUpsThatLeaveTheFocusWithTheirWindow)
+{
+	desktop->Click(TitleCenter());
+	ASSERT_TRUE(WaitMenu("File", true));
+	TestWindowInfo menu;
+	ASSERT_TRUE(desktop->FindWindow("File", &menu));
+	EXPECT_NE(menu.flags & kServerDropDownMenu, 0u);
+	EXPECT_EQ(menu.owner, window->_BackendWindow());
+	EXPECT_FALSE(menu.active);
+	TestWindowInfo owner;
+	ASSERT_TRUE(desktop->GetWindowInfo(window, &owner));
+	EXPECT_TRUE(owner.active) << "the menu's window keeps the focus";
+
+	// The open menu has the keys, although its window is not active.
+	desktop->PressKey("\x1f");
+	desktop->PressKey("\n");
+	EXPECT_TRUE(WaitReceived('open'));
+	EXPECT_TRUE(WaitMenu("File", false));
+}
+
+TEST_F(MenuTest, MarkedItemsKeepTheirShortcutOnTheirLine)
+{
+	BMenuItem* marked = new BMenuItem("Show", new BMessage('show'), 'S');
+	BMenuItem* plain = new BMenuItem("Show", new BMessage('plai'), 'S');
+	Locked(window, [&] {
+		marked->SetMarked(true);
+		file->AddItem(marked, 0);
+		file->AddItem(plain, 1);
+	});
+	desktop->Click(TitleCenter());
+	ASSERT_TRUE(WaitMenu("File", true));
+	ASSERT_TRUE(desktop->WaitIdle());
+	TestWindowInfo info;
+	ASSERT_TRUE(desktop->FindWindow("File", &info));
+	// The rows of the shortcut label's ink, counted from the item's top.
+	auto inkRows = [&](BMenuItem* item) {
+		BRect frame = item->Frame().OffsetByCopy(info.frame.LeftTop());
+		std::vector<int32> rows;
+		for (float y = frame.top; y <= frame.bottom; y++) {
+			for (float x = frame.right - 50; x <= frame.right - 5; x++) {
+				if (desktop->ScreenPixel(BPoint(x, y)).red < 100) {
+					rows.push_back(int32(y - frame.top));
+					break;
+				}
+			}
+		}
+		return rows;
+	};
+	std::vector<int32> markedRows = inkRows(marked);
+	ASSERT_FALSE(markedRows.empty());
+	EXPECT_EQ(markedRows, inkRows(plain));
+	desktop->PressKey("\x1b");
+	EXPECT_TRUE(WaitMenu("File", false));
+}
+
 class PopUpTest : public DesktopFixture {};
 
 TEST_F(PopUpTest, RadioModeMarksOneItemAndLabelsTheField)
@@ -300,6 +356,131 @@ TEST_F(PopUpTest, GoReturnsTheChosenItemOrNull)
 	ASSERT_EQ(none.wait_for(std::chrono::seconds(2)), std::future_status::ready);
 	EXPECT_EQ(none.get(), nullptr);
 	delete menu;
+}
+
+// A pop-up menu with far more items than the screen has room for.
+class TallPopUpTest : public DesktopFixture {
+protected:
+	void SetUp() override
+	{
+		DesktopFixture::SetUp();
+		menu = new BPopUpMenu("tall", false, false);
+		for (int32 i = 0; i < 80; i++) {
+			BString label;
+			label << "Entry " << i;
+			items.push_back(new BMenuItem(label.String(), new BMessage('tall')));
+			menu->AddItem(items.back());
+		}
+	}
+
+	void TearDown() override
+	{
+		delete menu;
+		DesktopFixture::TearDown();
+	}
+
+	std::future<BMenuItem*> Open(BPoint where)
+	{
+		std::future<BMenuItem*> chosen
+			= std::async(std::launch::async, [this, where] { return menu->Go(where); });
+		EXPECT_TRUE(desktop->WaitFor([&] {
+			TestWindowInfo info;
+			return desktop->FindWindow("tall", &info) && info.visible;
+		}));
+		return chosen;
+	}
+
+	TestWindowInfo Info()
+	{
+		TestWindowInfo info;
+		EXPECT_TRUE(desktop->FindWindow("tall", &info));
+		return info;
+	}
+
+	BPopUpMenu* menu;
+	std::vector<BMenuItem*> items;
+};
+
+TEST_F(TallPopUpTest, FillsTheScreenAndScrollsToItsLastItem)
+{
+	struct Case {
+		const char* name;
+		std::function<void(const TestWindowInfo&)> scroll;
+	};
+	const Case cases[] = {
+		{"the wheel, turned past the end",
+			[&](const TestWindowInfo& info) {
+				desktop->MovePointer(info.frame.LeftTop() + BPoint(20, 200));
+				for (int32 i = 0; i < 60; i++)
+					desktop->Backend()->Wheel(0, 1);
+			}},
+		{"the pointer resting on the lower arrow",
+			[&](const TestWindowInfo& info) {
+				desktop->MovePointer(BPoint(info.frame.left + 20, info.frame.bottom - 3));
+				desktop->WaitFor([] { return false; }, 3000000);
+			}},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		std::future<BMenuItem*> chosen = Open(BPoint(300, 300));
+		TestWindowInfo info = Info();
+		EXPECT_EQ(info.frame.top, 0);
+		EXPECT_EQ(info.frame.bottom, 767) << "as tall as the screen, no taller";
+		test.scroll(info);
+		ASSERT_TRUE(desktop->WaitIdle());
+		// Fully scrolled, the last item ends just above the lower arrow.
+		desktop->Click(BPoint(info.frame.left + 20, info.frame.bottom - menu_private::kScrollArrowHeight - 4));
+		ASSERT_EQ(chosen.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+		EXPECT_EQ(chosen.get(), items.back());
+	}
+}
+
+TEST_F(TallPopUpTest, KeysScrollTheSelectionIntoView)
+{
+	std::future<BMenuItem*> chosen = Open(BPoint(300, 300));
+	// Up from no selection goes round to the last item, out of sight below.
+	desktop->PressKey("\x1e");
+	desktop->PressKey("\x1e");
+	ASSERT_TRUE(desktop->WaitIdle());
+	TestWindowInfo info = Info();
+	BPoint lastButOne(info.frame.left + 20, info.frame.bottom - menu_private::kScrollArrowHeight - 4
+		- (items[0]->Frame().Height() + 1));
+	EXPECT_EQ(desktop->ScreenPixel(lastButOne), ui_color(B_MENU_SELECTION_BACKGROUND_COLOR));
+	desktop->PressKey("\n");
+	ASSERT_EQ(chosen.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+	EXPECT_EQ(chosen.get(), items[items.size() - 2]);
+}
+
+TEST_F(TallPopUpTest, OpeningPressReleasedInPlacePicksNothing)
+{
+	struct Case {
+		const char* name;
+		bool moveFirst;
+	};
+	const Case cases[] = {{"released where pressed", false}, {"dragged onto an item", true}};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		BPoint where(300, 300);
+		desktop->MovePointer(where);
+		desktop->PressButtons();
+		std::future<BMenuItem*> chosen = Open(where);
+		ASSERT_TRUE(desktop->WaitIdle());
+		BPoint release = test.moveFirst ? where + BPoint(20, 40) : where;
+		desktop->MovePointer(release);
+		ASSERT_TRUE(desktop->WaitIdle());
+		desktop->ReleaseButtons();
+		ASSERT_TRUE(desktop->WaitIdle());
+		if (test.moveFirst) {
+			ASSERT_EQ(chosen.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+			EXPECT_NE(chosen.get(), nullptr);
+			continue;
+		}
+		EXPECT_EQ(chosen.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+			<< "the menu stays open";
+		desktop->Click(where + BPoint(20, 0));
+		ASSERT_EQ(chosen.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+		EXPECT_NE(chosen.get(), nullptr) << "a click on an item picks it";
+	}
 }
 
 }

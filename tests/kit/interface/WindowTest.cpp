@@ -57,6 +57,40 @@ TEST_F(WindowTest, TypeSetsLookAndFeelTogether)
 	ShowAndSettle(window);
 }
 
+TEST_F(WindowTest, HelpBubbleWindowsAreToolTipsOfTheDisplay)
+{
+	struct Case {
+		const char* name;
+		window_look look;
+		window_feel feel;
+		uint32 flags;
+		bool toolTip;
+	};
+	const uint32 pinned = B_NOT_MOVABLE | B_AVOID_FOCUS;
+	const Case cases[] = {
+		{"bordered bubble", B_BORDERED_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, pinned, true},
+		{"borderless bubble", B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, pinned, true},
+		{"movable", B_BORDERED_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, B_AVOID_FOCUS, false},
+		{"takes the focus", B_BORDERED_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, B_NOT_MOVABLE, false},
+		{"titled", B_FLOATING_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, pinned, false},
+		{"floats over its application only", B_BORDERED_WINDOW_LOOK, B_FLOATING_APP_WINDOW_FEEL, pinned,
+			false},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		BWindow* window = new BWindow(BRect(10, 10, 59, 39), test.name, test.look, test.feel, test.flags);
+		ShowAndSettle(window);
+		TestWindowInfo info;
+		ASSERT_TRUE(desktop->GetWindowInfo(window, &info));
+		EXPECT_EQ((info.flags & kServerToolTip) != 0, test.toolTip);
+		// Flags set later keep the window what it is.
+		Locked(window, [&] { window->SetFlags(test.flags | B_NOT_CLOSABLE); });
+		ASSERT_TRUE(desktop->GetWindowInfo(window, &info));
+		EXPECT_EQ((info.flags & kServerToolTip) != 0, test.toolTip);
+		Locked(window, [&] { window->Quit(); });
+	}
+}
+
 TEST_F(WindowTest, SizeLimitsHoldTheFrame)
 {
 	class ResizeWatcher : public BWindow {

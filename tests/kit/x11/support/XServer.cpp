@@ -261,13 +261,35 @@ unsigned long XServer::ScreenPixel(int x, int y) const
 	return pixel;
 }
 
+namespace {
+
+// Loaded at run time: xdotool brings the library, but not its development header.
+void* XTestFunction(const char* name)
+{
+	static void* library = dlopen("libXtst.so.6", RTLD_NOW);
+	return library != nullptr ? dlsym(library, name) : nullptr;
+}
+
+}
+
+bool XServer::FakeButton(int x, int y, bool press) const
+{
+	typedef int (*FakeMotionEvent)(Display*, int, int, int, unsigned long);
+	typedef int (*FakeButtonEvent)(Display*, unsigned int, Bool, unsigned long);
+	auto move = reinterpret_cast<FakeMotionEvent>(XTestFunction("XTestFakeMotionEvent"));
+	auto button = reinterpret_cast<FakeButtonEvent>(XTestFunction("XTestFakeButtonEvent"));
+	if (move == nullptr || button == nullptr)
+		return false;
+	move(fConnection, -1, x, y, 0);
+	button(fConnection, 1, press ? True : False, 0);
+	XSync(fConnection, False);
+	return true;
+}
+
 bool XServer::FakeKey(const char* keysym, bool press) const
 {
-	// Loaded at run time: xdotool brings the library, but not its development header.
 	typedef int (*FakeKeyEvent)(Display*, unsigned int, Bool, unsigned long);
-	static void* library = dlopen("libXtst.so.6", RTLD_NOW);
-	FakeKeyEvent fake = library != nullptr
-		? reinterpret_cast<FakeKeyEvent>(dlsym(library, "XTestFakeKeyEvent")) : nullptr;
+	auto fake = reinterpret_cast<FakeKeyEvent>(XTestFunction("XTestFakeKeyEvent"));
 	KeyCode code = XKeysymToKeycode(fConnection, XStringToKeysym(keysym));
 	if (fake == nullptr || code == 0)
 		return false;

@@ -40,6 +40,9 @@ public:
 	// unlike xdotool, which adds the modifier key it thinks a modifier keysym needs. False when
 	// XTEST is missing.
 	bool FakeKey(const char* keysym, bool press) const;
+	// Moves the pointer to a root position and presses or releases the first button there, through
+	// XTEST. False when XTEST is missing.
+	bool FakeButton(int x, int y, bool press) const;
 	// The pixel of the screen at a root position, as 0xRRGGBB.
 	unsigned long ScreenPixel(int x, int y) const;
 
