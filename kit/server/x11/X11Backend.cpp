@@ -192,8 +192,11 @@ void X11Backend::Run()
 {
 	fQueue->SetServerThread(std::this_thread::get_id());
 	int connection = ConnectionNumber(fDisplay);
+	// The connection is read at the top only when poll said it had something or events were
+	// left: a wake-up for a posted call (a frame, say) costs one read of it, not two.
+	bool readable = true;
 	while (!fStopping.load()) {
-		while (XPending(fDisplay) > 0) {
+		while (readable && XPending(fDisplay) > 0) {
 			XEvent event;
 			XNextEvent(fDisplay, &event);
 			if (event.type == KeyPress || event.type == FocusIn)
@@ -203,11 +206,14 @@ void X11Backend::Run()
 			HandleEvent(event);
 		}
 		fQueue->RunPending();
-		// The stop request's wake-up may have been consumed by RunPending above.
-		if (fStopping.load() || XPending(fDisplay) > 0)
+		// The stop request's wake-up may have been consumed by RunPending above; a call that
+		// waited for a reply may have read events, which poll would then not report.
+		readable = XPending(fDisplay) > 0;
+		if (fStopping.load() || readable)
 			continue;
 		pollfd fds[2] = {{connection, POLLIN, 0}, {fQueue->WakeFd(), POLLIN, 0}};
 		poll(fds, 2, -1);
+		readable = fds[0].revents != 0;
 	}
 }
 
