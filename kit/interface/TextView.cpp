@@ -25,6 +25,9 @@ namespace {
 const uint32 kBlinkCaret = '_TVb';
 const bigtime_t kBlinkInterval = 500000;
 const char* const kPlainText = "text/plain";
+// Lines longer than this many bytes are drawn only where they show, in pieces of kLinePiece.
+const int32 kLongLine = 1024;
+const int32 kLinePiece = 256;
 
 bool
 IsWordChar(uint8 byte)
@@ -200,27 +203,42 @@ BTextView::Draw(BRect updateRect)
 	for (int32 line = first; line <= last; line++) {
 		const float left = LineLeft(line);
 		DrawLineSelection(line, left);
-		DrawLine(line, left);
+		DrawLine(line, left, updateRect);
 	}
 	DrawCaret();
 }
 
 
+// A long line is drawn only where the update meets it, with a margin for glyphs that reach past
+// their advance: shaping a line of a hundred thousand characters at every frame would take
+// seconds, and only a screenful of them can show. It is drawn in pieces that start at fixed
+// places of the line, each at the position its advances give, so that a glyph lands on the same
+// pixels whichever part of the line a redraw covers.
 void
-BTextView::DrawLine(int32 line, float left)
+BTextView::DrawLine(int32 line, float left, BRect updateRect)
 {
 	const TextLayout::Line& metrics = fLayout->LineAt(line);
-	const int32 end = fLayout->LineEnd(line);
+	const int32 lineStart = metrics.offset;
+	int32 end = fLayout->LineEnd(line);
 	const float baseline = fTextRect.top + metrics.top + metrics.ascent;
-	int32 offset = metrics.offset;
+	const bool inPieces = end - lineStart > kLongLine;
+	int32 offset = lineStart;
 	float x = 0;
+	if (inPieces) {
+		const float margin = 4 * metrics.height;
+		offset = PieceStart(lineStart, fLayout->OffsetAtX(line, updateRect.left - left - margin));
+		end = std::min(end, PieceEnd(lineStart,
+			fLayout->OffsetAtX(line, updateRect.right - left + margin)));
+		x = fLayout->XOf(line, offset);
+	}
 	int32 run = fRuns->IndexAt(offset);
 	while (offset < end) {
 		const TextLayoutRuns::Run& style = fRuns->RunAt(run);
 		const int32 runEnd = std::min(end, fRuns->RunEnd(run));
+		const int32 stop = inPieces ? std::min(runEnd, PieceEnd(lineStart, offset)) : runEnd;
 		// Control characters are drawn as nothing; a tab only moves the pen to its stop.
 		int32 segmentEnd = offset;
-		while (segmentEnd < runEnd && uint8(fText[segmentEnd]) >= 0x20)
+		while (segmentEnd < stop && uint8(fText[segmentEnd]) >= 0x20)
 			segmentEnd++;
 		if (segmentEnd > offset) {
 			SetFont(&style.font);
@@ -230,14 +248,41 @@ BTextView::DrawLine(int32 line, float left)
 			x += style.font.ServerFontOf().StringWidth(fText.data() + offset,
 				segmentEnd - offset);
 		}
-		if (segmentEnd < runEnd && fText[segmentEnd] == '\t') {
-			const float tab = fLayout->TabWidth();
-			x = (std::floor(x / tab) + 1) * tab;
+		offset = segmentEnd;
+		if (segmentEnd < stop) {
+			if (fText[segmentEnd] == '\t') {
+				const float tab = fLayout->TabWidth();
+				x = (std::floor(x / tab) + 1) * tab;
+			}
+			offset++;
 		}
-		offset = segmentEnd < runEnd ? segmentEnd + 1 : segmentEnd;
 		if (offset >= fRuns->RunEnd(run) && run + 1 < fRuns->CountRuns())
 			run++;
 	}
+}
+
+
+// Pieces of a long line start every kLinePiece bytes from its start, moved back to a character's
+// first byte.
+int32
+BTextView::PieceStart(int32 lineStart, int32 offset) const
+{
+	const int32 index = (offset - lineStart) / kLinePiece;
+	const int32 next = TextLayout::CharStartAtOrBefore(fText, lineStart + (index + 1) * kLinePiece);
+	if (next <= offset)
+		return next;
+	return TextLayout::CharStartAtOrBefore(fText, lineStart + index * kLinePiece);
+}
+
+
+int32
+BTextView::PieceEnd(int32 lineStart, int32 offset) const
+{
+	const int32 index = (offset - lineStart) / kLinePiece;
+	const int32 next = TextLayout::CharStartAtOrBefore(fText, lineStart + (index + 1) * kLinePiece);
+	if (next > offset)
+		return next;
+	return TextLayout::CharStartAtOrBefore(fText, lineStart + (index + 2) * kLinePiece);
 }
 
 

@@ -224,13 +224,18 @@ void ServerFontFace::EnsureMetrics() const
 	});
 }
 
+// Runs for every character measured, so the loaded state is read first: call_once alone costs a
+// library call each time, which a walk over a long line pays a million times.
 void ServerFontFace::EnsureAscii() const
 {
+	if (fAsciiReady.load(std::memory_order_acquire))
+		return;
 	EnsureMetrics();
 	std::call_once(fAsciiOnce, [this] {
 		std::lock_guard<std::mutex> guard(PangoLock());
 		MeasureAsciiLocked();
 	});
+	fAsciiReady.store(true, std::memory_order_release);
 }
 
 void ServerFontFace::LoadMetricsLocked() const

@@ -7,6 +7,7 @@
 #define KIT_SERVER_FONT_FACE_H
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -79,6 +80,7 @@ private:
 	mutable float fLeading;
 	// Written once under fAsciiOnce, read freely after it.
 	mutable std::once_flag fAsciiOnce;
+	mutable std::atomic<bool> fAsciiReady{false};
 	mutable bool fFixed;
 	mutable std::array<float, 128> fAsciiAdvances;
 	mutable std::mutex fCacheLock;
