@@ -20,6 +20,8 @@ typedef uint64_t uint64;
 typedef int32 status_t;
 typedef int64 bigtime_t;
 typedef int32 thread_id;
+// An add-on file loaded into the program.
+typedef int32 image_id;
 typedef uint32 type_code;
 typedef uint32 perform_code;
 

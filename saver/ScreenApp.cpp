@@ -1,0 +1,57 @@
+#include "ScreenApp.h"
+
+#include <cstring>
+
+#include <Alert.h>
+#include <Font.h>
+#include <TextView.h>
+
+#include "SaverColors.h"
+
+namespace {
+
+const char* const kHeading = "Nocturo Screensaver";
+const char* const kVersion = "\nversion 0.2 alpha\n\n";
+const char* const kNotice = "Copyright (c) tessel.\nDistributed under the MIT licence.\n\n";
+const char* const kInstall = "To install, move me to\n\"/boot/home/config/add-ons/Screen Savers\"\n\n";
+
+BFont
+BoldPlainFont(float size)
+{
+	BFont font(be_plain_font);
+	font.SetSize(size);
+	font.SetFace(B_BOLD_FACE);
+	return font;
+}
+
+} // namespace
+
+
+ScreenApp::ScreenApp()
+	:
+	BApplication("application/x-vnd.tessel.nocturo")
+{
+	AboutRequested();
+	PostMessage(B_QUIT_REQUESTED);
+}
+
+
+void
+ScreenApp::AboutRequested()
+{
+	BString text;
+	text << kHeading << kVersion << kNotice << kInstall;
+	BAlert* alert = new BAlert("tessel", text.String(), "Gotcha!", NULL, NULL, B_WIDTH_AS_USUAL,
+		B_INFO_ALERT);
+	alert->SetShortcut(0, B_ESCAPE);
+
+	BTextView* view = alert->TextView();
+	view->SetStylable(true);
+	const int32 headingEnd = static_cast<int32>(strlen(kHeading));
+	const int32 versionEnd = headingEnd + static_cast<int32>(strlen(kVersion));
+	const BFont heading = BoldPlainFont(18);
+	view->SetFontAndColor(0, headingEnd, &heading);
+	const BFont version = BoldPlainFont(16);
+	view->SetFontAndColor(headingEnd, versionEnd, &version, B_FONT_ALL, &blueCol);
+	alert->Go();
+}
