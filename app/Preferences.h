@@ -19,12 +19,15 @@ public:
 	// Closes the file; writes nothing.
 	~Preferences() override;
 
-	// Replaces the whole content, 'what' included, with the file's record. A missing folder or
-	// file, or a file that is not a record, leaves the store as it was.
+	// Replaces the whole content, 'what' included, with the file's record, and drops the values
+	// no window could use (see SettingsValues). A missing folder or file leaves the store as it
+	// was; so does a file that is not a record, which is kept once as Tamblet_settings.bad and
+	// named on standard error.
 	virtual void Load();
-	// Writes the whole store to a new file beside the old one and renames it over, so the file
-	// is never half written; the settings folder is made when missing. Failures lose the change
-	// for the next run and are not reported.
+	// Writes the whole store to a new file beside the old one (beside the file a link points
+	// at) and renames it over, so the file is never half written; the settings folder is made
+	// when missing, temporaries a killed save left are removed. A failure loses the change for
+	// the next run and is named on standard error.
 	virtual void Save();
 
 	// Set the first value under the name, adding the name when absent. A name holding values of
@@ -36,6 +39,7 @@ public:
 
 private:
 	bool WriteTemporary(const char* folder, BPath* temporary);
+	void KeepUnreadable(const char* bytes, size_t size);
 
 	BPath fPath;
 	BFile fFile;

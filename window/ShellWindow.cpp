@@ -32,6 +32,7 @@ namespace {
 const BRect kDefaultFrame(30, 30, 350, 100);
 constexpr float kMinWidth = 200;
 constexpr float kHeight = 70;
+constexpr float kMinOnScreen = 50;
 constexpr size_t kWorkDirBufferSize = 1024;
 
 const char* const kMenuBarHelp = "Left-click and hold to move main window.";
@@ -140,7 +141,10 @@ ShellWindow::PlaceWindow(BRect frame)
 	SetSizeLimits(kMinWidth, maxWidth, kHeight, kHeight);
 
 	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
-	if (screen.Width() < frame.left || screen.Height() < frame.top)
+	// Beyond the left or top edge so little of the window would show that it could not be
+	// grabbed, and its menu bar not reached.
+	if (screen.Width() < frame.left || screen.Height() < frame.top
+		|| frame.right < kMinOnScreen || frame.top < 0)
 		frame = kDefaultFrame;
 	MoveTo(frame.LeftTop());
 	ResizeTo(frame.Width(), frame.Height());

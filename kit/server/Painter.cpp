@@ -14,6 +14,8 @@
 namespace {
 
 const uint32 kOpaqueWhite = 0xffffffff;
+// The largest edge cairo makes an image surface with.
+const int32 kMaxSurfaceEdge = 32767;
 // Enough for the labels, menus and status lines of a few windows.
 const size_t kRecentLayouts = 48;
 
@@ -131,9 +133,17 @@ Painter::~Painter()
 
 void Painter::CreateSurface(int32 width, int32 height)
 {
-	fWidth = std::max<int32>(width, 1);
-	fHeight = std::max<int32>(height, 1);
+	// Cairo refuses edges beyond its limit, and memory may run out: a surface that failed has no
+	// pixels to write, so the window is given the smallest one instead.
+	fWidth = std::clamp<int32>(width, 1, kMaxSurfaceEdge);
+	fHeight = std::clamp<int32>(height, 1, kMaxSurfaceEdge);
 	fSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fWidth, fHeight);
+	if (cairo_surface_status(fSurface) != CAIRO_STATUS_SUCCESS) {
+		cairo_surface_destroy(fSurface);
+		fWidth = 1;
+		fHeight = 1;
+		fSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fWidth, fHeight);
+	}
 	fCairo = cairo_create(fSurface);
 	uint32* bits = Bits();
 	const int32 stride = BytesPerRow() / 4;

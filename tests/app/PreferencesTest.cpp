@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <chrono>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +18,7 @@
 
 #include "Preferences.h"
 #include "SettingsCheck.h"
+#include "SettingsValues.h"
 
 namespace fs = std::filesystem;
 
@@ -306,7 +310,7 @@ TEST_F(PreferencesTest, FileThatIsNotARecordLeavesTheStoreAsItWas)
 	}
 }
 
-TEST_F(PreferencesTest, SaveThatCannotWriteFailsSilently)
+TEST_F(PreferencesTest, SaveThatCannotWriteKeepsTheFileAndSaysSo)
 {
 	const struct {
 		const char* title;
@@ -335,7 +339,9 @@ TEST_F(PreferencesTest, SaveThatCannotWriteFailsSilently)
 		std::string before = FileBytes();
 		Preferences store;
 		store.SetString("version", "new");
+		testing::internal::CaptureStderr();
 		EXPECT_NO_THROW(store.Save());
+		EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("not saved"));
 		EXPECT_EQ(before, FileBytes());
 		const char* version = nullptr;
 		EXPECT_EQ(B_OK, store.FindString("version", &version));
@@ -351,9 +357,139 @@ TEST_F(PreferencesTest, SaveThatCannotWriteFailsSilently)
 	setenv("XDG_CONFIG_HOME", "/proc/self", 1);
 	Preferences store;
 	store.SetBool("autoclose", true);
+	testing::internal::CaptureStderr();
 	EXPECT_NO_THROW(store.Save());
+	EXPECT_THAT(testing::internal::GetCapturedStderr(),
+		testing::HasSubstr("could not save /proc/self/Tamblet_settings"));
 	EXPECT_EQ(1, store.CountNames(B_ANY_TYPE));
 	EXPECT_FALSE(fs::exists("/proc/self/Tamblet_settings"));
+}
+
+TEST_F(PreferencesTest, UnusableValuesAreDroppedOnLoadAndNamed)
+{
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	const std::string huge(SettingsValues::kMaxStringLength + 1, 'x');
+	const struct {
+		const char* title;
+		std::function<void(BMessage&)> fill;
+		std::function<void(const Preferences&)> check;
+		const char* said;
+	} cases[] = {
+		{"frame of NaN", [&](BMessage& m) { m.AddRect("winsize", BRect(nan, 30, 350, 100)); },
+			[](const Preferences& p) { EXPECT_EQ(0, Count(p, "winsize")); }, "winsize"},
+		{"inverted frame", [](BMessage& m) { m.AddRect("winsize", BRect(350, 100, 30, 30)); },
+			[](const Preferences& p) { EXPECT_EQ(0, Count(p, "winsize")); }, "winsize"},
+		{"frame 32768 wide", [](BMessage& m) { m.AddRect("winsize", BRect(0, 0, 32768, 70)); },
+			[](const Preferences& p) { EXPECT_EQ(0, Count(p, "winsize")); }, "winsize"},
+		{"frame at 1e38", [](BMessage& m) { m.AddRect("winsize", BRect(1e38f, 0, 2e38f, 70)); },
+			[](const Preferences& p) { EXPECT_EQ(0, Count(p, "winsize")); }, "winsize"},
+		{"over-long last command", [&](BMessage& m) {
+				m.AddString("lastcommand", huge.c_str());
+				m.AddString("lastworkdir", "/tmp");
+			},
+			[](const Preferences& p) {
+				EXPECT_EQ(0, Count(p, "lastcommand"));
+				EXPECT_EQ(1, Count(p, "lastworkdir"));
+			},
+			"lastcommand"},
+		{"over-long history entry", [&](BMessage& m) {
+				m.AddString("history", "ls");
+				m.AddString("history", huge.c_str());
+				m.AddString("history", "pwd");
+			},
+			[](const Preferences& p) {
+				EXPECT_EQ(2, Count(p, "history"));
+				const char* second = "";
+				p.FindString("history", 1, &second);
+				EXPECT_STREQ("pwd", second);
+			},
+			"history"},
+		{"history beyond the maximum", [](BMessage& m) {
+				m.AddInt32("maxhistory", 3);
+				for (int i = 0; i < 100000; i++)
+					m.AddString("history", std::to_string(i).c_str());
+			},
+			[](const Preferences& p) {
+				EXPECT_EQ(3, Count(p, "history"));
+				const char* last = "";
+				p.FindString("history", 2, &last);
+				EXPECT_STREQ("2", last) << "the most recent are kept";
+			},
+			"history"},
+		{"usable values stay", [](BMessage& m) {
+				m.AddRect("winsize", BRect(-50, 10, 270, 80));
+				m.AddString("lastcommand", "ls");
+				m.AddString("history", "ls");
+			},
+			[](const Preferences& p) {
+				EXPECT_EQ(1, Count(p, "winsize"));
+				EXPECT_EQ(1, Count(p, "lastcommand"));
+				EXPECT_EQ(1, Count(p, "history"));
+			},
+			nullptr},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.title);
+		BMessage record('pref');
+		c.fill(record);
+		WriteSettings(record);
+		testing::internal::CaptureStderr();
+		Preferences store;
+		const std::string said = testing::internal::GetCapturedStderr();
+		c.check(store);
+		if (c.said != nullptr)
+			EXPECT_THAT(said, testing::HasSubstr(c.said));
+		else
+			EXPECT_EQ("", said);
+	}
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsKeptOnceAsBad)
+{
+	WriteSettings(std::string("this is not a flattened message at all"));
+	for (int load = 0; load < 2; load++) {
+		testing::internal::CaptureStderr();
+		Preferences store;
+		const std::string said = testing::internal::GetCapturedStderr();
+		if (load == 0)
+			EXPECT_THAT(said, testing::HasSubstr("Tamblet_settings.bad"));
+		else
+			EXPECT_EQ("", said) << "kept once, not at every load";
+	}
+	std::ifstream kept(SettingsFile() + ".bad", std::ios::binary);
+	EXPECT_EQ("this is not a flattened message at all",
+		std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()));
+	Preferences store;
+	store.SetBool("autoclose", true);
+	store.Save();
+	EXPECT_EQ(true, FileRecord().GetBool("autoclose", false)) << "the next save replaces it";
+	EXPECT_TRUE(fs::exists(SettingsFile() + ".bad"));
+}
+
+TEST_F(PreferencesTest, SaveWritesThroughALinkAndClearsWhatKilledSavesLeft)
+{
+	fs::create_directories(fSettingsFolder);
+	const std::string real = fHome + "/dotfiles";
+	fs::create_directories(real);
+	std::ofstream(real + "/Tamblet_settings") << "";
+	fs::create_symlink("../dotfiles/Tamblet_settings", SettingsFile());
+	const std::string stale = fSettingsFolder + "/.Tamblet_settings.Ab12Cd";
+	const std::string staleThere = real + "/.Tamblet_settings.Ef34Gh";
+	const std::string fresh = real + "/.Tamblet_settings.Ij56Kl";
+	for (const std::string& path : {stale, staleThere, fresh})
+		std::ofstream(path) << "half a record";
+	const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+	fs::last_write_time(stale, old);
+	fs::last_write_time(staleThere, old);
+
+	Preferences store;
+	store.SetString("lastcommand", "ls");
+	store.Save();
+	EXPECT_TRUE(fs::is_symlink(SettingsFile())) << "the link stays a link";
+	EXPECT_STREQ("ls", FileRecord().GetString("lastcommand", ""));
+	EXPECT_FALSE(fs::exists(staleThere)) << "a temporary a killed save left";
+	EXPECT_TRUE(fs::exists(fresh)) << "a save that may still run keeps its temporary";
+	EXPECT_TRUE(fs::exists(stale)) << "only the folder written to is cleared";
 }
 
 struct StartupCase {

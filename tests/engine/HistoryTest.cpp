@@ -128,30 +128,30 @@ TEST_F(HistoryTest, UpdateStoresLastCommandAndWorkDir)
 TEST_F(HistoryTest, EveryWindowGetsEachCommandAndNewWindowsStartFromTheFile)
 {
 	StartWith([](Preferences& settings) {
-		settings.SetInt32("maxhistory", 2);
+		settings.SetInt32("maxhistory", 3);
 		for (const char* stored : {"z", "", "y", "x"})
 			settings.AddString("history", stored);
 	});
-	EXPECT_EQ(HistoryLabels(window), (Labels{"z", "y", "x"}))
-		<< "a stored list is shown whole, empty entries skipped, until the next update";
+	EXPECT_EQ(HistoryLabels(window), (Labels{"z", "y"}))
+		<< "a stored list is cut to the maximum when loaded, empty entries skipped";
 	EXPECT_EQ(ShortcutLabels(window), Labels{"z"});
 
 	app->PostMessage('nwin');
 	ASSERT_TRUE(desktop->WaitFor([&] { return CountShellWindows() == 2; }));
 	ASSERT_TRUE(desktop->WaitIdle());
 	ShellWindow* second = ShellWindowAt(1);
-	EXPECT_EQ(HistoryLabels(second), (Labels{"z", "y", "x"}));
+	EXPECT_EQ(HistoryLabels(second), (Labels{"z", "y"}));
 
 	// With two windows open the dispatcher hands the command to the application.
 	Locked(window, [&] { window->UpdateShowOut(false); });
 	Enter("true");
-	EXPECT_EQ(HistoryLabels(window), (Labels{"true", "z"}));
-	EXPECT_EQ(HistoryLabels(second), (Labels{"true", "z"}));
+	EXPECT_EQ(HistoryLabels(window), (Labels{"true", "z", "y"}));
+	EXPECT_EQ(HistoryLabels(second), (Labels{"true", "z", "y"}));
 
 	ASSERT_TRUE(QuitProgram());
 	ASSERT_TRUE(StartProgram());
 	window = ShellWindowAt(0);
-	EXPECT_EQ(HistoryLabels(window), (Labels{"true", "z"})) << "the next run starts with it";
+	EXPECT_EQ(HistoryLabels(window), (Labels{"true", "z", "y"})) << "the next run starts with it";
 }
 
 }

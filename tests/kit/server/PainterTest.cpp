@@ -405,3 +405,21 @@ TEST(PainterTextTest, FixedWidthGlyphsSitOnWholePixels)
 		}
 	}
 }
+
+// A window frame beyond what cairo takes must still give pixels to draw into.
+TEST(PainterSurfaceTest, EdgesBeyondCairosLimitAreClamped)
+{
+	const struct {
+		int32 width;
+		int32 height;
+	} cases[] = {{40000, 2}, {2, 1 << 30}, {-5, 0}};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(testing::Message() << test.width << " x " << test.height);
+		Painter painter(test.width, test.height);
+		ASSERT_NE(painter.Bits(), nullptr);
+		EXPECT_GE(painter.Width(), 1);
+		EXPECT_LE(painter.Width(), 32767);
+		EXPECT_LE(painter.Height(), 32767);
+		painter.Bits()[painter.Width() - 1] = 0;
+	}
+}
