@@ -158,7 +158,7 @@ ProgramFixture::AllLoopersIdle()
 	for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++)
 		loopers.push_back(window);
 	for (BLooper* looper : loopers) {
-		status_t locked = looper->LockWithTimeout(kProbeTimeout);
+		status_t locked = BLooper::LockLooperAlive(looper, kProbeTimeout);
 		if (locked == B_BAD_VALUE)
 			continue;
 		if (locked != B_OK)
