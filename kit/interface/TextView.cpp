@@ -14,6 +14,7 @@
 #include <MessageRunner.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
+#include <String.h>
 #include <Window.h>
 
 #include "ServerLink.h"
@@ -350,9 +351,14 @@ BTextView::MouseDown(BPoint where)
 {
 	if (!IsFocus())
 		MakeFocus(true);
+	BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
+	const uint32 buttons = current != NULL ? uint32(current->GetInt32("buttons", 0)) : 0;
+	if (buttons == B_TERTIARY_MOUSE_BUTTON) {
+		PastePrimarySelection(where);
+		return;
+	}
 	if (!fSelectable)
 		return;
-	BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
 	const int32 clicks = current != NULL ? current->GetInt32("clicks", 1) : 1;
 	const uint32 held = CurrentModifiers();
 	const int32 offset = OffsetAt(where);
@@ -391,7 +397,37 @@ BTextView::MouseMoved(BPoint where, uint32, const BMessage*)
 void
 BTextView::MouseUp(BPoint)
 {
+	if (fTracking)
+		OfferPrimarySelection();
 	fTracking = false;
+}
+
+
+void
+BTextView::OfferPrimarySelection() const
+{
+	int32 start, finish;
+	GetSelection(&start, &finish);
+	if (start == finish || Window() == NULL)
+		return;
+	ServerLink::Get()->SetPrimarySelection(BString(fText.data() + start, finish - start));
+}
+
+
+// Inserted where the button went down, as a paste: the caret follows it and one undo takes it
+// back.
+void
+BTextView::PastePrimarySelection(BPoint where)
+{
+	if (!fEditable)
+		return;
+	BString selection;
+	if (ServerLink::Get()->GetPrimarySelection(&selection) != B_OK || selection.Length() == 0)
+		return;
+	const int32 offset = OffsetAt(where);
+	Select(offset, offset);
+	const std::string text = PlainText(selection.String(), selection.Length());
+	ReplaceSelection(text.data(), int32(text.size()), B_UNDO_PASTE);
 }
 
 
@@ -545,6 +581,11 @@ BTextView::KeyDown(const char* bytes, int32 numBytes)
 				TypeBytes(bytes, numBytes);
 			break;
 	}
+	// Shift with the movement keys selects as the mouse does.
+	int32 newStart, newFinish;
+	GetSelection(&newStart, &newFinish);
+	if (extend && (newStart != start || newFinish != finish))
+		OfferPrimarySelection();
 }
 
 
@@ -677,6 +718,7 @@ BTextView::MessageReceived(BMessage* message)
 			return;
 		case B_SELECT_ALL:
 			SelectAll();
+			OfferPrimarySelection();
 			return;
 		case B_UNDO:
 			Undo(be_clipboard);

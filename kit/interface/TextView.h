@@ -193,6 +193,10 @@ private:
 
 	// Mouse.
 	void TrackTo(BPoint where);
+	// The primary selection, as X programs share it: a user's selection offers itself there, a
+	// middle click inserts it.
+	void OfferPrimarySelection() const;
+	void PastePrimarySelection(BPoint where);
 	void SelectWordAt(int32 offset, int32* start, int32* end) const;
 
 	// Caret and drawing.

@@ -177,6 +177,10 @@ public:
 	// as B_MIME_TYPE ("text/plain": UTF-8 text, no terminating null).
 	virtual status_t SetClipboard(const BMessage& data) = 0;
 	virtual status_t GetClipboard(BMessage* data) = 0;
+	// The primary selection: the text a user selected last, in any program, which a middle click
+	// pastes. UTF-8; empty when no program holds one.
+	virtual status_t SetPrimarySelection(const BString& text) = 0;
+	virtual status_t GetPrimarySelection(BString* text) = 0;
 
 	// Sounds the warning bell, where the system has one.
 	virtual void Beep() = 0;

@@ -632,6 +632,22 @@ status_t HeadlessBackend::GetClipboard(BMessage* data)
 	return B_OK;
 }
 
+status_t HeadlessBackend::SetPrimarySelection(const BString& text)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	fPrimarySelection = text;
+	return B_OK;
+}
+
+status_t HeadlessBackend::GetPrimarySelection(BString* text)
+{
+	if (text == nullptr)
+		return B_BAD_VALUE;
+	std::lock_guard<std::mutex> guard(fLock);
+	*text = fPrimarySelection;
+	return B_OK;
+}
+
 void HeadlessBackend::Beep()
 {
 	std::lock_guard<std::mutex> guard(fLock);

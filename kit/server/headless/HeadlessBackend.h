@@ -10,6 +10,7 @@
 
 #include <Backend.h>
 #include <Message.h>
+#include <String.h>
 #include <Point.h>
 #include <Rect.h>
 
@@ -76,6 +77,8 @@ public:
 
 	status_t SetClipboard(const BMessage& data) override;
 	status_t GetClipboard(BMessage* data) override;
+	status_t SetPrimarySelection(const BString& text) override;
+	status_t GetPrimarySelection(BString* text) override;
 
 	// Counts the beeps, so that a test can see one.
 	void Beep() override;
@@ -195,6 +198,7 @@ private:
 	int32 fClicks;
 	int32 fBeeps = 0;
 	BMessage fClipboard;
+	BString fPrimarySelection;
 	// Held while events are delivered, so that DestroyWindow waits for a delivery in flight.
 	std::recursive_mutex fDeliveryLock;
 };

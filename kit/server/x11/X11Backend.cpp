@@ -155,7 +155,10 @@ X11Backend::X11Backend(Display* display)
 	fHelper = XCreateSimpleWindow(fDisplay, fRoot, -10, -10, 1, 1, 0, 0, 0);
 	XSelectInput(fDisplay, fHelper, PropertyChangeMask);
 	fGC = XCreateGC(fDisplay, fHelper, 0, nullptr);
-	fClipboard = std::make_unique<X11Clipboard>(fDisplay, *fAtoms, fHelper);
+	fClipboard = std::make_unique<X11Clipboard>(fDisplay, *fAtoms, fHelper, fAtoms->clipboard,
+		fAtoms->kitSelection);
+	// Read into a property of its own, so a paste and a middle click never share one.
+	fPrimary = std::make_unique<X11Clipboard>(fDisplay, *fAtoms, fHelper, XA_PRIMARY, XA_PRIMARY);
 	fXdnd = std::make_unique<XdndTarget>(fDisplay, *fAtoms);
 	XSelectInput(fDisplay, fRoot, StructureNotifyMask | PropertyChangeMask);
 	int randrError = 0;
@@ -227,11 +230,13 @@ void X11Backend::HandleEvent(XEvent& event)
 		return;
 	}
 	if (event.type == SelectionRequest) {
-		fClipboard->HandleRequest(event.xselectionrequest);
+		if (!fClipboard->HandleRequest(event.xselectionrequest))
+			fPrimary->HandleRequest(event.xselectionrequest);
 		return;
 	}
 	if (event.type == SelectionClear) {
-		fClipboard->HandleClear(event.xselectionclear);
+		if (!fClipboard->HandleClear(event.xselectionclear))
+			fPrimary->HandleClear(event.xselectionclear);
 		return;
 	}
 	if (event.type == SelectionNotify) {
@@ -575,7 +580,7 @@ void X11Backend::HandleClientMessage(X11Window& window, const XEvent& event)
 
 void X11Backend::HandleSelectionNotify(const XEvent& event)
 {
-	if (fClipboard->HandleNotify(event.xselection))
+	if (fClipboard->HandleNotify(event.xselection) || fPrimary->HandleNotify(event.xselection))
 		return;
 	std::optional<XdndTarget::Drop> drop = fXdnd->HandleSelectionNotify(event.xselection);
 	if (!drop || drop->paths.empty())
@@ -1410,25 +1415,56 @@ status_t X11Backend::GetClipboard(BMessage* data)
 {
 	if (data == nullptr)
 		return B_BAD_VALUE;
-	if (fQueue->OnServerThread())
-		return B_NOT_ALLOWED;
-	auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
-	std::future<std::optional<std::string>> future = answer->get_future();
-	fQueue->Post([this, answer] {
-		if (fClipboard->Owns()) {
-			answer->set_value(fClipboard->Text());
-			return;
-		}
-		fClipboard->Read(fLastTime != 0 ? fLastTime : CurrentTime,
-			[answer](std::optional<std::string> text) { answer->set_value(std::move(text)); });
-	});
-	if (future.wait_for(kClipboardTimeout) != std::future_status::ready)
-		return B_TIMED_OUT;
-	std::optional<std::string> text = future.get();
+	std::optional<std::string> text;
+	status_t status = ReadSelection(*fClipboard, &text);
+	if (status != B_OK)
+		return status;
 	data->MakeEmpty();
 	if (!text || text->empty())
 		return B_OK;
 	return data->AddData("text/plain", B_MIME_TYPE, text->data(), static_cast<ssize_t>(text->size()));
+}
+
+status_t X11Backend::SetPrimarySelection(const BString& text)
+{
+	std::string copy(text.String(), static_cast<size_t>(text.Length()));
+	fQueue->Post([this, copy] {
+		fPrimary->Own(copy, fLastTime != 0 ? fLastTime : CurrentTime);
+		XFlush(fDisplay);
+	});
+	return B_OK;
+}
+
+status_t X11Backend::GetPrimarySelection(BString* text)
+{
+	if (text == nullptr)
+		return B_BAD_VALUE;
+	std::optional<std::string> read;
+	status_t status = ReadSelection(*fPrimary, &read);
+	if (status != B_OK)
+		return status;
+	text->SetTo(read ? read->data() : "", read ? static_cast<int32>(read->size()) : 0);
+	return B_OK;
+}
+
+status_t X11Backend::ReadSelection(X11Clipboard& selection, std::optional<std::string>* text)
+{
+	if (fQueue->OnServerThread())
+		return B_NOT_ALLOWED;
+	auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
+	std::future<std::optional<std::string>> future = answer->get_future();
+	fQueue->Post([this, &selection, answer] {
+		if (selection.Owns()) {
+			answer->set_value(selection.Text());
+			return;
+		}
+		selection.Read(fLastTime != 0 ? fLastTime : CurrentTime,
+			[answer](std::optional<std::string> read) { answer->set_value(std::move(read)); });
+	});
+	if (future.wait_for(kClipboardTimeout) != std::future_status::ready)
+		return B_TIMED_OUT;
+	*text = future.get();
+	return B_OK;
 }
 
 void X11Backend::Beep()

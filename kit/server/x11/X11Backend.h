@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -74,6 +75,8 @@ public:
 
 	status_t SetClipboard(const BMessage& data) override;
 	status_t GetClipboard(BMessage* data) override;
+	status_t SetPrimarySelection(const BString& text) override;
+	status_t GetPrimarySelection(BString* text) override;
 
 	void Beep() override;
 
@@ -106,6 +109,8 @@ private:
 	void HandleProperty(X11Window& window, const _XEvent& event);
 	void HandleClientMessage(X11Window& window, const _XEvent& event);
 	void HandleSelectionNotify(const _XEvent& event);
+	// The selection's text, ours or read from its owner; B_TIMED_OUT when the owner is silent.
+	status_t ReadSelection(X11Clipboard& selection, std::optional<std::string>* text);
 	void HandleRootEvent(const _XEvent& event);
 	void SetMinimized(X11Window& window, bool minimized);
 
@@ -156,6 +161,7 @@ private:
 	std::unique_ptr<X11Atoms> fAtoms;
 	std::unique_ptr<X11CallQueue> fQueue;
 	std::unique_ptr<X11Clipboard> fClipboard;
+	std::unique_ptr<X11Clipboard> fPrimary;
 	std::unique_ptr<XdndTarget> fXdnd;
 	std::unique_ptr<X11ClickCounter> fClicks;
 	// WM_CLASS of every window: the program's file name, and the same capitalised.

@@ -42,24 +42,27 @@ std::string Utf8OfLatin1(const std::string& latin1)
 
 }
 
-X11Clipboard::X11Clipboard(Display* display, const X11Atoms& atoms, Window owner)
+X11Clipboard::X11Clipboard(Display* display, const X11Atoms& atoms, Window owner, Atom selection,
+	Atom property)
 	:
 	fDisplay(display),
 	fAtoms(atoms),
-	fOwner(owner)
+	fOwner(owner),
+	fSelection(selection),
+	fProperty(property)
 {
 }
 
 void X11Clipboard::Own(const std::string& text, Time time)
 {
 	fText = text;
-	XSetSelectionOwner(fDisplay, fAtoms.clipboard, fOwner, time);
-	fOwned = XGetSelectionOwner(fDisplay, fAtoms.clipboard) == fOwner;
+	XSetSelectionOwner(fDisplay, fSelection, fOwner, time);
+	fOwned = XGetSelectionOwner(fDisplay, fSelection) == fOwner;
 }
 
 bool X11Clipboard::HandleRequest(const XSelectionRequestEvent& event)
 {
-	if (event.selection != fAtoms.clipboard)
+	if (event.selection != fSelection)
 		return false;
 	XEvent reply{};
 	reply.xselection.type = SelectionNotify;
@@ -101,7 +104,7 @@ bool X11Clipboard::Answer(const XSelectionRequestEvent& event)
 
 bool X11Clipboard::HandleClear(const XSelectionClearEvent& event)
 {
-	if (event.selection != fAtoms.clipboard)
+	if (event.selection != fSelection)
 		return false;
 	fOwned = false;
 	return true;
@@ -113,20 +116,20 @@ void X11Clipboard::Read(Time time, ReadDone done)
 	fReadDone = std::move(done);
 	fReadTarget = fAtoms.utf8String;
 	fReadTime = time;
-	XConvertSelection(fDisplay, fAtoms.clipboard, fReadTarget, fAtoms.kitSelection, fOwner, time);
+	XConvertSelection(fDisplay, fSelection, fReadTarget, fProperty, fOwner, time);
 	XFlush(fDisplay);
 }
 
 bool X11Clipboard::HandleNotify(const XSelectionEvent& event)
 {
-	if (event.selection != fAtoms.clipboard || event.requestor != fOwner)
+	if (event.selection != fSelection || event.requestor != fOwner)
 		return false;
 	if (!fReadDone)
 		return true;
 	if (event.property == None) {
 		if (fReadTarget == fAtoms.utf8String) {
 			fReadTarget = XA_STRING;
-			XConvertSelection(fDisplay, fAtoms.clipboard, fReadTarget, fAtoms.kitSelection, fOwner, fReadTime);
+			XConvertSelection(fDisplay, fSelection, fReadTarget, fProperty, fOwner, fReadTime);
 			XFlush(fDisplay);
 		} else {
 			Finish(std::nullopt);

@@ -10,14 +10,16 @@
 #include <optional>
 #include <string>
 
-// The CLIPBOARD selection in UTF-8: owned for the text the program copied (answering TARGETS,
-// UTF8_STRING, STRING and TEXT), and read from other owners, UTF8_STRING first, then STRING.
+// One selection, CLIPBOARD or PRIMARY, in UTF-8: owned for the text the program copied or
+// selected (answering TARGETS, UTF8_STRING, STRING and TEXT), and read from other owners,
+// UTF8_STRING first, then STRING.
 class X11Clipboard {
 public:
 	typedef std::function<void(std::optional<std::string>)> ReadDone;
 
-	// The owner window receives the selection events.
-	X11Clipboard(Display* display, const X11Atoms& atoms, Window owner);
+	// The owner window receives the selection events; what is read arrives in its property.
+	X11Clipboard(Display* display, const X11Atoms& atoms, Window owner, Atom selection,
+		Atom property);
 
 	void Own(const std::string& text, Time time);
 	bool Owns() const { return fOwned; }
@@ -39,6 +41,8 @@ private:
 	Display* fDisplay;
 	const X11Atoms& fAtoms;
 	Window fOwner;
+	Atom fSelection;
+	Atom fProperty;
 	bool fOwned = false;
 	std::string fText;
 	ReadDone fReadDone;

@@ -3,6 +3,7 @@
 
 #include <Clipboard.h>
 #include <Message.h>
+#include <String.h>
 #include <TextView.h>
 
 #include "kit/interface/support/DesktopFixture.h"
@@ -126,6 +127,70 @@ TEST_F(ClipboardTest, ControlKeysCutCopyPasteSelectAndUndo)
 		ASSERT_EQ(desktop->Backend()->GetClipboard(&data), B_OK);
 		EXPECT_EQ(TextOf(data), step.clipboard);
 	}
+}
+
+
+// Selecting with the mouse or with Shift and the arrows offers the text as the primary
+// selection; a click that selects nothing and a selection made by the program do not.
+TEST_F(ClipboardTest, UserSelectionsBecomeThePrimarySelection)
+{
+	BTextView* view = ShowTextView("primary", 50);
+	BPoint first;
+	BPoint fourth;
+	Locked(view->Window(), [&] {
+		view->SetText("alpha beta");
+		first = view->ConvertToScreen(view->PointAt(0) + BPoint(1, 5));
+		fourth = view->ConvertToScreen(view->PointAt(4) + BPoint(1, 5));
+	});
+	auto primary = [&] {
+		BString text;
+		EXPECT_EQ(desktop->Backend()->GetPrimarySelection(&text), B_OK);
+		return std::string(text.String());
+	};
+	desktop->Click(first + BPoint(0, 40));
+	ASSERT_TRUE(desktop->WaitIdle());
+	EXPECT_EQ(primary(), "") << "a click selects nothing";
+	Locked(view->Window(), [&] { view->Select(0, 5); });
+	EXPECT_EQ(primary(), "") << "the program's own selection stays private";
+	desktop->Drag(first, fourth);
+	ASSERT_TRUE(desktop->WaitIdle());
+	EXPECT_EQ(primary(), "alph");
+	Locked(view->Window(), [&] { view->Select(10, 10); });
+	desktop->PressKey("\x1c", 0, B_SHIFT_KEY);
+	desktop->PressKey("\x1c", 0, B_SHIFT_KEY);
+	ASSERT_TRUE(desktop->WaitIdle());
+	EXPECT_EQ(primary(), "ta") << "Shift+Left twice";
+	desktop->PressKey("a", 0, B_CONTROL_KEY);
+	ASSERT_TRUE(desktop->WaitIdle());
+	EXPECT_EQ(primary(), "alpha beta") << "select all";
+}
+
+
+TEST_F(ClipboardTest, MiddleClickInsertsThePrimarySelectionAtThePointer)
+{
+	BTextView* view = ShowTextView("middle", 50);
+	BPoint between;
+	Locked(view->Window(), [&] {
+		view->SetText("one three");
+		view->Select(0, 3);
+		between = view->ConvertToScreen(view->PointAt(4) + BPoint(0, 5));
+	});
+	ASSERT_EQ(desktop->Backend()->SetPrimarySelection("two "), B_OK);
+	desktop->Click(between, B_TERTIARY_MOUSE_BUTTON);
+	ASSERT_TRUE(desktop->WaitIdle());
+	Locked(view->Window(), [&] {
+		EXPECT_STREQ(view->Text(), "one two three");
+		int32 start, finish;
+		view->GetSelection(&start, &finish);
+		EXPECT_EQ(start, 8) << "the caret follows the inserted text";
+		EXPECT_EQ(finish, 8);
+		view->Undo(be_clipboard);
+		EXPECT_STREQ(view->Text(), "one three") << "one undo takes it back";
+		view->MakeEditable(false);
+	});
+	desktop->Click(between, B_TERTIARY_MOUSE_BUTTON);
+	ASSERT_TRUE(desktop->WaitIdle());
+	Locked(view->Window(), [&] { EXPECT_STREQ(view->Text(), "one three") << "read-only"; });
 }
 
 

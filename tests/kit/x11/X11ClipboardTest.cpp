@@ -8,6 +8,7 @@
 #include <poll.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -179,4 +180,54 @@ TEST_F(X11ClipboardTest, EmptyClipboardReadsAsNoText)
 	EXPECT_EQ(fBackend->GetClipboard(&clip), B_OK);
 	EXPECT_EQ(TextOf(clip), "");
 	EXPECT_FALSE(clip.HasInt32("stale"));
+}
+
+// Both selections speak with other programs as xclip does: what the program offers is read,
+// what xclip offers reaches the program.
+TEST_F(X11ClipboardTest, ClipboardAndPrimarySelectionRoundTripWithXclip)
+{
+	if (!XServer::Installed("xclip"))
+		GTEST_SKIP() << "xclip is needed";
+	struct Case {
+		const char* selection;
+		std::function<void(const std::string&)> offer;
+		std::function<std::string()> read;
+	};
+	const Case cases[] = {
+		{"clipboard",
+			[&](const std::string& text) { ASSERT_EQ(fBackend->SetClipboard(TextClip(text)), B_OK); },
+			[&] {
+				BMessage clip;
+				EXPECT_EQ(fBackend->GetClipboard(&clip), B_OK);
+				return TextOf(clip);
+			}},
+		{"primary",
+			[&](const std::string& text) {
+				ASSERT_EQ(fBackend->SetPrimarySelection(BString(text.c_str())), B_OK);
+			},
+			[&] {
+				BString text;
+				EXPECT_EQ(fBackend->GetPrimarySelection(&text), B_OK);
+				return std::string(text.String());
+			}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.selection);
+		c.offer("caf\xc3\xa9 \xe2\x82\xac");
+		ASSERT_TRUE(fBackend->Sync(3000000));
+		std::string output;
+		EXPECT_EQ(Server().Run({"xclip", "-o", "-selection", c.selection}, kEventWait, &output), 0);
+		EXPECT_EQ(output, "caf\xc3\xa9 \xe2\x82\xac");
+		EXPECT_EQ(c.read(), "caf\xc3\xa9 \xe2\x82\xac") << "the program reads its own offer";
+
+		const Atom atom = XInternAtom(X(), c.selection == std::string("primary") ? "PRIMARY" : "CLIPBOARD", False);
+		const Window ours = XGetSelectionOwner(X(), atom);
+		// xclip serves one request and ends.
+		EXPECT_EQ(Server().Run({"sh", "-c", std::string("printf %s 'from xclip' | xclip -i -l 1 -selection ")
+			+ c.selection}, kEventWait), 0);
+		auto deadline = std::chrono::steady_clock::now() + kEventWait;
+		while (XGetSelectionOwner(X(), atom) == ours && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(5ms);
+		EXPECT_EQ(c.read(), "from xclip");
+	}
 }
