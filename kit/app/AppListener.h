@@ -27,14 +27,28 @@ public:
 	// Called by the application's thread as its loop starts.
 	void ApplicationRuns();
 
-	// A stalled sender is dropped after this long, so it cannot hold up the others.
+	// A sender has this long for each frame; then its connection is closed. Connections are
+	// read as their bytes come, so a slow one never holds up another meanwhile.
 	static const bigtime_t kReceiveTimeout = 2000000;
+	// Connections read at once; a new one beyond them closes the one waited for longest.
+	static const size_t kMaxClients = 64;
+	// When the program has no descriptor left for a connection, accepting waits this long.
+	static const bigtime_t kAcceptBackOff = 100000;
 
 private:
+	struct Client {
+		int fd;
+		bigtime_t deadline;
+		std::string received;
+	};
+
 	void Loop();
+	// How long poll may wait: until the first deadline or the end of a back-off.
+	int PollTimeout() const;
 	void Accept();
 	// False when the connection is done with.
-	bool Receive(int fd);
+	bool Receive(Client& client);
+	void CloseExpired();
 	void Quit(int signal);
 
 	int fListenFd;
@@ -42,7 +56,8 @@ private:
 	int fStopFd;
 	std::string fSocketPath;
 	BMessenger fApplication;
-	std::vector<int> fClients;
+	std::vector<Client> fClients;
+	bigtime_t fAcceptAgain;
 	std::atomic<bool> fApplicationRuns;
 	std::thread fThread;
 };

@@ -292,19 +292,41 @@ status_t RosterSocket::WriteFrame(int fd, const BMessage& message, bigtime_t tim
 
 status_t RosterSocket::ReadFrame(int fd, BMessage* message)
 {
-	unsigned char header[4];
-	status_t status = ReadAll(fd, reinterpret_cast<char*>(header), sizeof(header));
+	char header[kFrameHeaderSize];
+	status_t status = ReadAll(fd, header, sizeof(header));
 	if (status != B_OK)
 		return status;
+	size_t frameSize = 0;
+	if (FrameSize(header, sizeof(header), &frameSize) != B_OK)
+		return B_BAD_DATA;
+	std::unique_ptr<char[]> frame(new char[frameSize]);
+	memcpy(frame.get(), header, sizeof(header));
+	status = ReadAll(fd, frame.get() + sizeof(header), frameSize - sizeof(header));
+	if (status != B_OK)
+		return B_BAD_DATA;
+	return TakeFrame(frame.get(), frameSize, message);
+}
+
+status_t RosterSocket::FrameSize(const char* data, size_t size, size_t* frameSize)
+{
+	if (size < kFrameHeaderSize)
+		return B_WOULD_BLOCK;
+	const unsigned char* header = reinterpret_cast<const unsigned char*>(data);
 	const uint32 length = header[0] | header[1] << 8 | header[2] << 16
 		| static_cast<uint32>(header[3]) << 24;
 	if (length == 0 || length > kMaxFrameSize)
 		return B_BAD_DATA;
-	std::unique_ptr<char[]> body(new char[length]);
-	status = ReadAll(fd, body.get(), length);
-	if (status != B_OK)
+	*frameSize = kFrameHeaderSize + length;
+	return B_OK;
+}
+
+status_t RosterSocket::TakeFrame(const char* frame, size_t size, BMessage* message)
+{
+	size_t frameSize = 0;
+	if (FrameSize(frame, size, &frameSize) != B_OK || frameSize != size)
 		return B_BAD_DATA;
-	return message->Unflatten(body.get(), length) == B_OK ? B_OK : B_BAD_DATA;
+	const ssize_t bodySize = static_cast<ssize_t>(size - kFrameHeaderSize);
+	return message->Unflatten(frame + kFrameHeaderSize, bodySize) == B_OK ? B_OK : B_BAD_DATA;
 }
 
 bool RosterSocket::PeerIsSameUser(int fd)

@@ -48,6 +48,13 @@ public:
 	// B_OK with a message; B_ENTRY_NOT_FOUND at a clean end of the stream; B_BAD_DATA for a
 	// frame that is too big, cut short or not a message.
 	static status_t ReadFrame(int fd, BMessage* message);
+	// For a reader that collects a frame's bytes as they come: from the first bytes of a frame,
+	// its whole size, header included (B_OK); B_WOULD_BLOCK while the header is not all there;
+	// B_BAD_DATA for an empty or too big frame.
+	static const size_t kFrameHeaderSize = 4;
+	static status_t FrameSize(const char* data, size_t size, size_t* frameSize);
+	// The message of a whole frame of size bytes; B_BAD_DATA when it is none.
+	static status_t TakeFrame(const char* frame, size_t size, BMessage* message);
 	// The peer of a connected Unix socket runs as our effective user.
 	static bool PeerIsSameUser(int fd);
 

@@ -4,7 +4,15 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +24,7 @@
 #include <Roster.h>
 
 #include "AppRegistry.h"
+#include "RosterSocket.h"
 #include "kit/app/support/AppTestSupport.h"
 
 namespace {
@@ -79,6 +88,113 @@ TEST_F(RosterTest, ASecondStartHandsItsMessageToTheFirstAndExits)
 		for (const std::string& line : ReadLines(Log()))
 			EXPECT_EQ(line.find(std::to_string(second) + " "), std::string::npos) << line;
 	}
+}
+
+// A sender that trickles its frame a byte at a time, slower than any reader would wait for.
+class TricklingSender {
+public:
+	explicit TricklingSender(const char* signature)
+		:
+		fFd(RosterSocket::Connect(signature, NULL))
+	{
+		fThread = std::thread([this] {
+			const char frame[] = {16, 0, 0, 0, 'n', 'o', 't', ' ', 'y', 'e', 't'};
+			for (size_t i = 0; i < sizeof(frame) && !fStop.load(); i++) {
+				if (write(fFd, frame + i, 1) != 1)
+					return;
+				for (int tick = 0; tick < 40 && !fStop.load(); tick++)
+					snooze(10000);
+			}
+		});
+	}
+
+	~TricklingSender()
+	{
+		fStop = true;
+		fThread.join();
+		close(fFd);
+	}
+
+	bool Connected() const { return fFd >= 0; }
+
+private:
+	int fFd;
+	std::atomic<bool> fStop{false};
+	std::thread fThread;
+};
+
+// Clock ticks of processor time the process has used.
+long
+CpuTicks(pid_t process)
+{
+	std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+	std::string line;
+	std::getline(stat, line);
+	std::istringstream fields(line.substr(line.rfind(')') + 2));
+	std::string field;
+	long user = 0;
+	long system = 0;
+	for (int index = 3; index <= 15 && fields >> field; index++) {
+		if (index == 14)
+			user = std::stol(field);
+		if (index == 15)
+			system = std::stol(field);
+	}
+	return user + system;
+}
+
+TEST_F(RosterTest, ASlowSenderDelaysNoOtherHandOver)
+{
+	StartFirst();
+	TricklingSender slow(kSignature);
+	ASSERT_TRUE(slow.Connected());
+	snooze(100000);
+	// The trickle takes over four seconds; the hand-over has to pass it.
+	const pid_t second = StartProgram(fProgram, {"past", "the slow one"});
+	ASSERT_GT(second, 0);
+	EXPECT_TRUE(WaitForLine(Log(), std::to_string(fFirst) + " argv past the slow one", 3000000));
+	EXPECT_EQ(WaitForExit(second, kPatience), 0);
+}
+
+TEST_F(RosterTest, WithoutDescriptorsLeftTheListenerWaitsAndRecovers)
+{
+	rlimit saved;
+	ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+	rlimit few = saved;
+	few.rlim_cur = 64;
+	ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+	StartFirst();
+	ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+	std::string path;
+	ASSERT_EQ(RosterSocket::SocketPath(kSignature, &path), B_OK);
+	sockaddr_un address = {};
+	address.sun_family = AF_UNIX;
+	path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+	// More connections than the program has descriptors for; the rest wait in the backlog.
+	std::vector<int> held;
+	for (int tries = 0; held.size() < 100 && tries < 1000; tries++) {
+		int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+		ASSERT_GE(fd, 0);
+		if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+			close(fd);
+			snooze(1000);
+			continue;
+		}
+		held.push_back(fd);
+	}
+	EXPECT_GT(held.size(), 64u);
+	snooze(200000);
+	const long before = CpuTicks(fFirst);
+	snooze(1000000);
+	EXPECT_LT(CpuTicks(fFirst) - before, sysconf(_SC_CLK_TCK) / 4) << "the listener spins";
+
+	const pid_t second = StartProgram(fProgram, {"after", "the flood"});
+	ASSERT_GT(second, 0);
+	EXPECT_TRUE(WaitForLine(Log(), std::to_string(fFirst) + " argv after the flood", kPatience));
+	EXPECT_EQ(WaitForExit(second, kPatience), 0);
+	for (int fd : held)
+		close(fd);
 }
 
 TEST_F(RosterTest, SigtermBecomesAQuitRequest)
