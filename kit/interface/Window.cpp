@@ -208,6 +208,7 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	fFocus = NULL;
 	fLastMouseView = NULL;
 	fMouseHolder = NULL;
+	fSwallowingClick = false;
 	fDefaultButton = NULL;
 	fKeyMenuBar = NULL;
 	fPreparedView = NULL;
@@ -371,6 +372,9 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 			return;
 		case kServerWindowExposed:
 			fDrawnRegion.Include(message->GetRect("frame", Bounds()));
+			return;
+		case kServerPing:
+			fBackend->AnswerPing(fBackendWindow, message->GetInt64("serial", 0));
 			return;
 		case kMsgUpdate:
 			fUpdatePosted.store(false);
@@ -560,6 +564,12 @@ BWindow::HandleMouseDown(BMessage* message)
 {
 	BPoint where = message->GetPoint("where", B_ORIGIN);
 	fLastPointer = where;
+	// The press that activates the window only activates it; what it would start (a drag, a
+	// button's click) is left to a press the user gives the window knowingly.
+	if (message->GetBool("be:activating", false) && (fFlags & B_WILL_ACCEPT_FIRST_CLICK) == 0) {
+		fSwallowingClick = true;
+		return;
+	}
 	BView* view = FindView(where);
 	if (view == NULL)
 		view = fTopView;
@@ -572,6 +582,10 @@ BWindow::HandleMouseUp(BMessage* message)
 {
 	BPoint where = message->GetPoint("where", B_ORIGIN);
 	fLastPointer = where;
+	if (fSwallowingClick) {
+		fSwallowingClick = message->GetInt32("buttons", 0) != 0;
+		return;
+	}
 	BView* view = fMouseHolder;
 	if (view == NULL)
 		view = FindView(where);
@@ -595,6 +609,9 @@ BWindow::HandleMouseMoved(BMessage* message)
 	BPoint where = message->GetPoint("where", B_ORIGIN);
 	fLastPointer = where;
 	uint32 buttons = (uint32)message->GetInt32("buttons", 0);
+	if (fSwallowingClick && buttons != 0)
+		return;
+	fSwallowingClick = false;
 	bool leftWindow = message->GetInt32("be:transit", 0) == 2;
 	if (fMouseHolder != NULL) {
 		BView* holder = fMouseHolder;
@@ -751,21 +768,22 @@ BWindow::Zoom(BPoint origin, float width, float height)
 }
 
 
+// The window manager may place the zoomed window a little off the point asked for; its size tells
+// that the window is still zoomed.
 void
 BWindow::Zoom()
 {
-	BRect screen = fBackend->ScreenFrame();
-	float width = std::min({screen.Width(), fMaxZoomWidth, fMaxWidth});
-	float height = std::min({screen.Height(), fMaxZoomHeight, fMaxHeight});
-	BRect zoomed(screen.LeftTop(), width, height);
-	if (fFrame == zoomed && fPreZoomFrame.IsValid()) {
+	BRect screen = fBackend->UsableFrame(fBackendWindow);
+	float width = std::max(fMinWidth, std::min({screen.Width(), fMaxZoomWidth, fMaxWidth}));
+	float height = std::max(fMinHeight, std::min({screen.Height(), fMaxZoomHeight, fMaxHeight}));
+	if (fPreZoomFrame.IsValid() && fFrame.Width() == width && fFrame.Height() == height) {
 		BRect before = fPreZoomFrame;
 		fPreZoomFrame = BRect();
 		Zoom(before.LeftTop(), before.Width(), before.Height());
 		return;
 	}
 	fPreZoomFrame = fFrame;
-	Zoom(zoomed.LeftTop(), width, height);
+	Zoom(screen.LeftTop(), width, height);
 }
 
 
@@ -1520,4 +1538,5 @@ void
 BWindow::Sync() const
 {
 	Flush();
+	fBackend->WaitPresented(fBackendWindow);
 }

@@ -236,6 +236,8 @@ private:
 	BView* fFocus;
 	BView* fLastMouseView;
 	BView* fMouseHolder;
+	// Between the press that activated the window and its release.
+	bool fSwallowingClick;
 	BPoint fLastPointer;
 	BButton* fDefaultButton;
 	BMenuBar* fKeyMenuBar;

@@ -69,7 +69,10 @@ enum class ServerCursor : int32 {
 enum : uint32 {
 	// Pixels of a window were lost (an X11 Expose): "frame" BRect in window coordinates needs
 	// presenting again; the window redraws and presents it.
-	kServerWindowExposed = '_WEX'
+	kServerWindowExposed = '_WEX',
+	// The window manager asks whether the window still answers: "serial" int64, to be handed back
+	// through AnswerPing by the window's own thread.
+	kServerPing = '_PNG'
 };
 
 // Receives the events of one window. Events arrive as new messages that the listener owns.
@@ -95,7 +98,8 @@ enum : uint32 {
 //       A window the pointer leaves gets one last B_MOUSE_MOVED with "where" outside it.
 //       While a menu pop-up holds the pointer, all of them go to it instead.
 //       B_MOUSE_DOWN goes to the window under the pointer even when it was not active (it is
-//       activated first unless it avoids focus); first-click filtering is the window's own.
+//       activated first unless it avoids focus); first-click filtering is the window's own:
+//       "be:activating" bool true marks the press that activated the window.
 //   B_MOUSE_WHEEL_CHANGED  to the window under the pointer
 //       "be:wheel_delta_x" float, "be:wheel_delta_y" float (positive: right, down)
 //   B_WINDOW_ACTIVATED     "active" bool
@@ -161,8 +165,16 @@ public:
 	virtual status_t Present(backend_window window, const uint32* pixels, int32 bytesPerRow,
 		int32 width, int32 height, const BRect* dirty, int32 count) = 0;
 
+	// Waits until the display has put on screen what the window presented before the call.
+	virtual status_t WaitPresented(backend_window window) = 0;
+	// Answers a kServerPing.
+	virtual status_t AnswerPing(backend_window window, int64 serial) = 0;
+
 	// The main screen, in screen coordinates, edges included: (0, 0, 1023, 767) for 1024 x 768.
 	virtual BRect ScreenFrame() = 0;
+	// The part of the main screen the window's content may fill with its decorations still on
+	// screen: the screen less panels and docks, less the window manager's frame of the window.
+	virtual BRect UsableFrame(backend_window window) = 0;
 	// Workspaces count from 0.
 	virtual int32 CurrentWorkspace() = 0;
 	virtual int32 CountWorkspaces() = 0;

@@ -532,12 +532,30 @@ status_t HeadlessBackend::Present(backend_window id, const uint32* pixels, int32
 	return B_OK;
 }
 
+// Presenting copies the pixels at once: they are on the screen when Present returns.
+status_t HeadlessBackend::WaitPresented(backend_window id)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	return Find(id) != nullptr ? B_OK : B_BAD_VALUE;
+}
+
+status_t HeadlessBackend::AnswerPing(backend_window id, int64)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	return Find(id) != nullptr ? B_OK : B_BAD_VALUE;
+}
+
 // #pragma mark - screen
 
 BRect HeadlessBackend::ScreenFrame()
 {
 	std::lock_guard<std::mutex> guard(fLock);
 	return BRect(0, 0, fScreenWidth - 1, fScreenHeight - 1);
+}
+
+BRect HeadlessBackend::UsableFrame(backend_window)
+{
+	return ScreenFrame();
 }
 
 int32 HeadlessBackend::CurrentWorkspace()
@@ -719,10 +737,13 @@ void HeadlessBackend::PressButtons(uint32 buttons)
 		if (target == nullptr)
 			return B_OK;
 		fGrab = target->id;
+		const bool activating = TakesFocus(*target) && target->id != fActive;
 		if (TakesFocus(*target))
 			ActivateLocked(target, out);
 		BMessage* event = MouseEvent(B_MOUSE_DOWN, *target);
 		event->AddInt32("clicks", fClicks);
+		if (activating)
+			event->AddBool("be:activating", true);
 		Post(out, *target, event);
 		return B_OK;
 	});

@@ -67,7 +67,12 @@ public:
 	status_t Present(backend_window window, const uint32* pixels, int32 bytesPerRow,
 		int32 width, int32 height, const BRect* dirty, int32 count) override;
 
+	status_t WaitPresented(backend_window window) override;
+	// The desktop has no window manager that pings.
+	status_t AnswerPing(backend_window window, int64 serial) override;
 	BRect ScreenFrame() override;
+	// The whole screen: the desktop has no panels and draws no frames.
+	BRect UsableFrame(backend_window window) override;
 	int32 CurrentWorkspace() override;
 	int32 CountWorkspaces() override;
 	status_t ActivateWorkspace(int32 workspace) override;

@@ -6,9 +6,10 @@
 
 // The ICCCM, EWMH, Motif, XDND and selection atoms the backend speaks with, fetched in one round trip.
 struct X11Atoms {
-	Atom wmProtocols, wmDeleteWindow, wmState;
+	Atom wmProtocols, wmDeleteWindow, wmState, wmClientLeader, wmLocaleName;
+	Atom netWmPing, netWmUserTime, netWorkarea, netFrameExtents;
 	Atom netWmName, netWmPid, netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog,
-		netWmWindowTypeUtility, netWmWindowTypeDropdownMenu, netWmWindowTypePopupMenu, netWmWindowTypeTooltip,
+		netWmWindowTypeToolbar, netWmWindowTypeDropdownMenu, netWmWindowTypePopupMenu, netWmWindowTypeTooltip,
 		netWmState, netWmStateAbove, netWmStateSticky, netWmStateHidden, netWmDesktop,
 		netCurrentDesktop, netNumberOfDesktops, netActiveWindow;
 	Atom motifWmHints;

@@ -31,6 +31,7 @@
 #include <bit>
 #include <future>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 
@@ -54,8 +55,16 @@ constexpr unsigned long kMotifFunctionMove = 1 << 2;
 constexpr unsigned long kMotifFunctionMinimize = 1 << 3;
 constexpr unsigned long kMotifFunctionMaximize = 1 << 4;
 constexpr unsigned long kMotifFunctionClose = 1 << 5;
-constexpr unsigned long kMotifDecorAll = 1 << 0;
 constexpr unsigned long kMotifDecorBorder = 1 << 1;
+constexpr unsigned long kMotifDecorResizeHandle = 1 << 2;
+constexpr unsigned long kMotifDecorTitle = 1 << 3;
+constexpr unsigned long kMotifDecorMenu = 1 << 4;
+constexpr unsigned long kMotifDecorMinimize = 1 << 5;
+constexpr unsigned long kMotifDecorMaximize = 1 << 6;
+
+// A press this soon after the window became active is the one that activated it: window managers
+// focus on the press and then let it through.
+constexpr bigtime_t kActivationPress = 500000;
 
 constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask
 	| LeaveWindowMask | PointerMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask
@@ -110,6 +119,20 @@ std::string ProgramName()
 	return slash != nullptr ? slash + 1 : path;
 }
 
+// The locale the program runs in for text: the one it set, else the one the environment names.
+std::string LocaleName()
+{
+	const char* set = std::setlocale(LC_CTYPE, nullptr);
+	if (set != nullptr && std::strcmp(set, "C") != 0)
+		return set;
+	for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+		const char* value = std::getenv(variable);
+		if (value != nullptr && value[0] != '\0')
+			return value;
+	}
+	return "C";
+}
+
 BMessage* InputEvent(uint32 what, uint32 modifiers)
 {
 	BMessage* event = new BMessage(what);
@@ -154,6 +177,8 @@ X11Backend::X11Backend(Display* display)
 		fClassName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fClassName[0])));
 	fHelper = XCreateSimpleWindow(fDisplay, fRoot, -10, -10, 1, 1, 0, 0, 0);
 	XSelectInput(fDisplay, fHelper, PropertyChangeMask);
+	XChangeProperty(fDisplay, fHelper, fAtoms->wmClientLeader, XA_WINDOW, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(&fHelper), 1);
 	fGC = XCreateGC(fDisplay, fHelper, 0, nullptr);
 	fClipboard = std::make_unique<X11Clipboard>(fDisplay, *fAtoms, fHelper, fAtoms->clipboard,
 		fAtoms->kitSelection);
@@ -333,6 +358,8 @@ void X11Backend::HandleKey(X11Window& window, XEvent& event)
 
 	int32 repeat = 0;
 	if (down) {
+		NoteUserTime(window, key.time);
+		window.activating = false;
 		auto [held, inserted] = fKeysDown.try_emplace(key.keycode, 0);
 		repeat = inserted ? 0 : ++held->second;
 	} else {
@@ -442,6 +469,10 @@ void X11Backend::HandleButton(X11Window& window, const XEvent& event)
 	if (down) {
 		message->AddInt32("clicks",
 			fClicks->Press(button.button, window.Id(), button.x_root, button.y_root, system_time()));
+		if (window.activating && system_time() - window.activatedAt < kActivationPress)
+			message->AddBool("be:activating", true);
+		window.activating = false;
+		NoteUserTime(window, button.time);
 	}
 	Deliver(window.Id(), message);
 }
@@ -496,6 +527,14 @@ void X11Backend::HandleFocus(X11Window& window, const XEvent& event)
 	if (active == window.active)
 		return;
 	window.active = active;
+	// Window managers focus on a press and then let it through: a button held now means the press
+	// that follows is the one that activated the window.
+	Window root, child;
+	int rootX, rootY, x, y;
+	unsigned int state = 0;
+	XQueryPointer(fDisplay, fRoot, &root, &child, &rootX, &rootY, &x, &y, &state);
+	window.activating = active && ButtonsOf(state) != 0;
+	window.activatedAt = system_time();
 	BMessage* message = new BMessage(B_WINDOW_ACTIVATED);
 	message->AddBool("active", active);
 	Deliver(window.Id(), message);
@@ -572,6 +611,13 @@ void X11Backend::HandleClientMessage(X11Window& window, const XEvent& event)
 	if (message.message_type == fAtoms->wmProtocols
 		&& static_cast<Atom>(message.data.l[0]) == fAtoms->wmDeleteWindow) {
 		Deliver(window.Id(), new BMessage(B_QUIT_REQUESTED));
+		return;
+	}
+	if (message.message_type == fAtoms->wmProtocols && static_cast<Atom>(message.data.l[0]) == fAtoms->netWmPing) {
+		// The window's own thread answers, so that a window that hangs is seen to.
+		BMessage* ping = new BMessage(kServerPing);
+		ping->AddInt64("serial", static_cast<int64>(static_cast<unsigned long>(message.data.l[1])));
+		Deliver(window.Id(), ping);
 		return;
 	}
 	if (fXdnd->HandleClientMessage(message) && fXdnd->DropStarted())
@@ -660,6 +706,23 @@ BRect X11Backend::QueryScreenFrame()
 	return BRect(0, 0, root.width - 1, root.height - 1);
 }
 
+std::vector<long> X11Backend::Cardinals(unsigned long xid, unsigned long property)
+{
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, after = 0;
+	unsigned char* data = nullptr;
+	std::vector<long> values;
+	X11ErrorTrap trap(fDisplay);
+	if (XGetWindowProperty(fDisplay, xid, property, 0, 1024, False, XA_CARDINAL, &type, &format, &count, &after,
+			&data) == Success && data != nullptr) {
+		if (format == 32)
+			values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+		XFree(data);
+	}
+	return values;
+}
+
 long X11Backend::RootCardinal(unsigned long property, long fallback)
 {
 	Atom type = None;
@@ -706,8 +769,17 @@ void X11Backend::CreateXWindow(const std::shared_ptr<X11Window>& created)
 	wmHints.window_group = fHelper;
 	// Sets WM_CLIENT_MACHINE from the host name too.
 	XSetWMProperties(fDisplay, window.xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
-	Atom protocols[] = {fAtoms->wmDeleteWindow};
-	XSetWMProtocols(fDisplay, window.xid, protocols, 1);
+	Atom protocols[] = {fAtoms->wmDeleteWindow, fAtoms->netWmPing};
+	XSetWMProtocols(fDisplay, window.xid, protocols, 2);
+	XChangeProperty(fDisplay, window.xid, fAtoms->wmClientLeader, XA_WINDOW, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(&fHelper), 1);
+	ApplyLocaleName(window);
+	// Opened by the user's last input, the window may take the focus; one that avoids the focus
+	// asks the window manager not to give it (time 0).
+	if (window.flags & kServerAvoidFocus)
+		NoteUserTime(window, 0);
+	else if (fLastTime != 0)
+		NoteUserTime(window, fLastTime);
 	long pid = getpid();
 	XChangeProperty(fDisplay, window.xid, fAtoms->netWmPid, XA_CARDINAL, 32, PropModeReplace,
 		reinterpret_cast<unsigned char*>(&pid), 1);
@@ -807,10 +879,10 @@ void X11Backend::ApplyLook(X11Window& window)
 		type = fAtoms->netWmWindowTypePopupMenu;
 	else if (window.flags & kServerToolTip)
 		type = fAtoms->netWmWindowTypeTooltip;
-	else if (window.look == ServerLook::kFloating)
-		type = fAtoms->netWmWindowTypeUtility;
-	else if (window.look == ServerLook::kModal)
+	else if (window.feel == ServerFeel::kModalApp || window.feel == ServerFeel::kModalAll)
 		type = fAtoms->netWmWindowTypeDialog;
+	else if (window.look == ServerLook::kFloating)
+		type = fAtoms->netWmWindowTypeToolbar;
 	XChangeProperty(fDisplay, window.xid, fAtoms->netWmWindowType, XA_ATOM, 32, PropModeReplace,
 		reinterpret_cast<unsigned char*>(&type), 1);
 
@@ -826,11 +898,32 @@ void X11Backend::ApplyLook(X11Window& window)
 		functions |= kMotifFunctionMaximize;
 	if (!(window.flags & kServerNotClosable))
 		functions |= kMotifFunctionClose;
-	unsigned long decorations = kMotifDecorAll;
-	if (window.look == ServerLook::kBordered)
-		decorations = kMotifDecorBorder;
-	else if (window.look == ServerLook::kNone)
-		decorations = 0;
+	// The looks as X11 decorations (docs/window-looks.md): the document look has a resize handle,
+	// the titled look a title bar with its buttons, the floating look (a toolbar window) a title bar
+	// with a close button only, the modal and the bordered look a border without a title bar.
+	unsigned long decorations = 0;
+	unsigned long buttons = kMotifDecorMenu | kMotifDecorMinimize | kMotifDecorMaximize;
+	switch (window.look) {
+		case ServerLook::kDocument:
+			decorations = kMotifDecorBorder | kMotifDecorResizeHandle | kMotifDecorTitle | buttons;
+			break;
+		case ServerLook::kTitled:
+			decorations = kMotifDecorBorder | kMotifDecorTitle | buttons;
+			break;
+		case ServerLook::kFloating:
+			decorations = kMotifDecorBorder | kMotifDecorTitle;
+			break;
+		case ServerLook::kModal:
+		case ServerLook::kBordered:
+			decorations = kMotifDecorBorder;
+			break;
+		case ServerLook::kNone:
+			break;
+	}
+	if (!(functions & kMotifFunctionMinimize))
+		decorations &= ~kMotifDecorMinimize;
+	if (!(functions & kMotifFunctionMaximize))
+		decorations &= ~kMotifDecorMaximize;
 	unsigned long hints[5] = {kMotifFunctions | kMotifDecorations, functions, decorations, 0, 0};
 	XChangeProperty(fDisplay, window.xid, fAtoms->motifWmHints, fAtoms->motifWmHints, 32, PropModeReplace,
 		reinterpret_cast<unsigned char*>(hints), 5);
@@ -841,7 +934,7 @@ void X11Backend::ApplyStates(X11Window& window)
 	if (window.IsPopUp())
 		return;
 	bool above = window.feel == ServerFeel::kFloatingAll || window.feel == ServerFeel::kModalAll;
-	bool sticky = window.workspaces == kServerAllWorkspaces;
+	bool sticky = IsSticky(window);
 	if (window.mapped || window.shown) {
 		// A mapped window's state belongs to the window manager: ask it.
 		ChangeState(window, above, fAtoms->netWmStateAbove);
@@ -869,7 +962,7 @@ void X11Backend::ApplyWorkspaces(X11Window& window)
 	if (window.IsPopUp())
 		return;
 	unsigned long desktop = kAllDesktops;
-	if (window.workspaces != kServerAllWorkspaces && window.workspaces != 0)
+	if (!IsSticky(window) && window.workspaces != 0)
 		desktop = static_cast<unsigned long>(std::countr_zero(window.workspaces));
 	if (window.shown) {
 		SendToRoot(window.xid, fAtoms->netWmDesktop, static_cast<long>(desktop), kSourceApplication, 0, 0, 0);
@@ -877,6 +970,29 @@ void X11Backend::ApplyWorkspaces(X11Window& window)
 	}
 	XChangeProperty(fDisplay, window.xid, fAtoms->netWmDesktop, XA_CARDINAL, 32, PropModeReplace,
 		reinterpret_cast<unsigned char*>(&desktop), 1);
+}
+
+// A window floating above all others follows the user to every workspace, as its feel promises.
+bool X11Backend::IsSticky(const X11Window& window) const
+{
+	return window.workspaces == kServerAllWorkspaces || window.feel == ServerFeel::kFloatingAll;
+}
+
+void X11Backend::ApplyLocaleName(X11Window& window)
+{
+	std::string locale = LocaleName();
+	XChangeProperty(fDisplay, window.xid, fAtoms->wmLocaleName, XA_STRING, 8, PropModeReplace,
+		reinterpret_cast<const unsigned char*>(locale.c_str()), static_cast<int>(locale.size()));
+}
+
+// The time of the user's last input in the window, so that the window manager can tell a window
+// the user is busy in from one that pops up and would steal the focus.
+void X11Backend::NoteUserTime(X11Window& window, unsigned long time)
+{
+	if (window.IsPopUp())
+		return;
+	XChangeProperty(fDisplay, window.xid, fAtoms->netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(&time), 1);
 }
 
 void X11Backend::ApplyOwner(X11Window& window)
@@ -1201,8 +1317,12 @@ status_t X11Backend::SetLook(backend_window window, ServerLook look)
 status_t X11Backend::SetFeel(backend_window window, ServerFeel feel)
 {
 	return OnWindow(window, [this, feel](X11Window& target) {
+		bool stickyBefore = IsSticky(target);
 		target.feel = feel;
+		ApplyLook(target);
 		ApplyStates(target);
+		if (stickyBefore != IsSticky(target))
+			ApplyWorkspaces(target);
 	});
 }
 
@@ -1242,10 +1362,10 @@ status_t X11Backend::SetSizeLimits(backend_window window, float minWidth, float 
 status_t X11Backend::SetWorkspaces(backend_window window, uint32 workspaces)
 {
 	return OnWindow(window, [this, workspaces](X11Window& target) {
-		bool stickyBefore = target.workspaces == kServerAllWorkspaces;
+		bool stickyBefore = IsSticky(target);
 		target.workspaces = workspaces;
 		ApplyWorkspaces(target);
-		if (stickyBefore != (workspaces == kServerAllWorkspaces))
+		if (stickyBefore != IsSticky(target))
 			ApplyStates(target);
 	});
 }
@@ -1327,19 +1447,84 @@ status_t X11Backend::Present(backend_window window, const uint32* pixels, int32 
 	if (!found->Stage(pixels, bytesPerRow, width, height, areas.data(), static_cast<int32>(areas.size())))
 		return B_OK;
 	fQueue->Post([this, found] {
-		if (found->xid == None)
-			return;
-		found->Flush(fDisplay, fGC);
-		if (found->mapWithFrame && found->HasFrame())
-			MapPopUp(*found);
+		if (found->xid != None)
+			FlushWindow(*found);
 	});
 	return B_OK;
+}
+
+void X11Backend::FlushWindow(X11Window& window)
+{
+	window.Flush(fDisplay, fGC);
+	if (window.mapWithFrame && window.HasFrame())
+		MapPopUp(window);
+}
+
+status_t X11Backend::WaitPresented(backend_window window)
+{
+	std::shared_ptr<X11Window> found = Find(window);
+	if (found == nullptr)
+		return B_BAD_VALUE;
+	if (fQueue->OnServerThread())
+		return B_NOT_ALLOWED;
+	std::optional<bool> done = fQueue->Call<bool>([this, found] {
+		if (found->xid != None)
+			FlushWindow(*found);
+		// The server has drawn every request before it answers this round trip.
+		XSync(fDisplay, False);
+		return true;
+	}, kAnswerTimeout);
+	return done ? B_OK : B_TIMED_OUT;
+}
+
+status_t X11Backend::AnswerPing(backend_window window, int64 serial)
+{
+	return OnWindow(window, [this, serial](X11Window& target) {
+		XEvent event{};
+		event.xclient.type = ClientMessage;
+		event.xclient.display = fDisplay;
+		event.xclient.window = fRoot;
+		event.xclient.message_type = fAtoms->wmProtocols;
+		event.xclient.format = 32;
+		event.xclient.data.l[0] = static_cast<long>(fAtoms->netWmPing);
+		event.xclient.data.l[1] = static_cast<long>(serial);
+		event.xclient.data.l[2] = static_cast<long>(target.xid);
+		XSendEvent(fDisplay, fRoot, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+		XFlush(fDisplay);
+	});
 }
 
 BRect X11Backend::ScreenFrame()
 {
 	std::lock_guard<std::mutex> lock(fScreenLock);
 	return fScreenFrame;
+}
+
+BRect X11Backend::UsableFrame(backend_window window)
+{
+	std::shared_ptr<X11Window> found = Find(window);
+	BRect screen = ScreenFrame();
+	if (found == nullptr)
+		return screen;
+	std::optional<BRect> usable = fQueue->Call<BRect>([this, found, screen] {
+		BRect area = screen;
+		std::vector<long> workarea = Cardinals(fRoot, fAtoms->netWorkarea);
+		size_t desktop = static_cast<size_t>(std::max(0l, RootCardinal(fAtoms->netCurrentDesktop, 0)));
+		if (workarea.size() >= 4 * (desktop + 1)) {
+			const long* box = &workarea[4 * desktop];
+			area = area & BRect(box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1);
+		}
+		std::vector<long> extents = found->xid != None ? Cardinals(found->xid, fAtoms->netFrameExtents)
+			: std::vector<long>();
+		if (extents.size() == 4) {
+			area.left += extents[0];
+			area.right -= extents[1];
+			area.top += extents[2];
+			area.bottom -= extents[3];
+		}
+		return area;
+	}, kAnswerTimeout);
+	return usable.value_or(screen);
 }
 
 int32 X11Backend::CurrentWorkspace()

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 class BString;
 struct X11Atoms;
@@ -64,8 +65,11 @@ public:
 
 	status_t Present(backend_window window, const uint32* pixels, int32 bytesPerRow, int32 width, int32 height,
 		const BRect* dirty, int32 count) override;
+	status_t WaitPresented(backend_window window) override;
+	status_t AnswerPing(backend_window window, int64 serial) override;
 
 	BRect ScreenFrame() override;
+	BRect UsableFrame(backend_window window) override;
 	int32 CurrentWorkspace() override;
 	int32 CountWorkspaces() override;
 	status_t ActivateWorkspace(int32 workspace) override;
@@ -124,6 +128,10 @@ private:
 	void ApplyStates(X11Window& window);
 	void ApplyWorkspaces(X11Window& window);
 	void ApplyOwner(X11Window& window);
+	void ApplyLocaleName(X11Window& window);
+	void NoteUserTime(X11Window& window, unsigned long time);
+	bool IsSticky(const X11Window& window) const;
+	void FlushWindow(X11Window& window);
 	void ShowX(X11Window& window);
 	void HideX(X11Window& window);
 	void MapPopUp(X11Window& window);
@@ -142,6 +150,7 @@ private:
 	void ModifierKeyChanged(X11Window& window, unsigned int keycode, bool down, unsigned int state);
 	BRect QueryScreenFrame();
 	long RootCardinal(unsigned long property, long fallback);
+	std::vector<long> Cardinals(unsigned long xid, unsigned long property);
 
 	_XDisplay* fDisplay;
 	int fScreen;

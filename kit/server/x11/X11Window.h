@@ -57,6 +57,9 @@ public:
 	backend_window owner = 0;
 	// A pop-up shown before pixels of its size were presented maps with its first frame.
 	bool mapWithFrame = false;
+	// The window just became active: the press that did it, if one did, is marked as such.
+	bool activating = false;
+	bigtime_t activatedAt = 0;
 
 	bool IsPopUp() const { return (flags & kServerPopUpKinds) != 0; }
 	bool IsMenu() const { return (flags & kServerMenuKinds) != 0; }

@@ -91,6 +91,64 @@ TEST_F(WindowTest, HelpBubbleWindowsAreToolTipsOfTheDisplay)
 	}
 }
 
+TEST_F(WindowTest, ZoomTogglesWithThePreviousFrame)
+{
+	// The shell window's case: only the width may change.
+	BWindow* window = new BWindow(BRect(30, 40, 349, 110), "zoom", B_DOCUMENT_WINDOW, B_NOT_V_RESIZABLE);
+	Locked(window, [&] { window->SetSizeLimits(200, 32768, 70, 70); });
+	ShowAndSettle(window);
+	const BRect before(30, 40, 349, 110);
+	for (BRect expected : {BRect(0, 0, 1023, 70), before, BRect(0, 0, 1023, 70)}) {
+		Locked(window, [&] { window->Zoom(); });
+		ASSERT_TRUE(desktop->WaitIdle());
+		TestWindowInfo info;
+		ASSERT_TRUE(desktop->GetWindowInfo(window, &info));
+		EXPECT_EQ(info.frame, expected);
+	}
+}
+
+// Records the presses its view gets.
+class PressView : public BView {
+public:
+	PressView()
+		:
+		BView(BRect(0, 0, 99, 99), "press", B_FOLLOW_ALL, B_WILL_DRAW)
+	{
+	}
+
+	void MouseDown(BPoint) override { presses++; }
+
+	int32 presses = 0;
+};
+
+TEST_F(WindowTest, FirstClickOnlyActivatesUnlessTheWindowTakesIt)
+{
+	struct Case {
+		const char* name;
+		uint32 flags;
+		int32 presses;
+	};
+	const Case cases[] = {{"plain", 0, 1}, {"accepts the first click", B_WILL_ACCEPT_FIRST_CLICK, 2}};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		BWindow* window = new BWindow(BRect(100, 100, 199, 199), "back", B_TITLED_WINDOW, test.flags);
+		PressView* view = new PressView();
+		window->AddChild(view);
+		ShowAndSettle(window);
+		BWindow* front = new BWindow(BRect(300, 100, 399, 199), "front", B_TITLED_WINDOW, 0);
+		ShowAndSettle(front);
+		desktop->Click(BPoint(150, 150));
+		desktop->Click(BPoint(150, 180));
+		ASSERT_TRUE(desktop->WaitIdle());
+		Locked(window, [&] {
+			EXPECT_TRUE(window->IsActive());
+			EXPECT_EQ(view->presses, test.presses);
+		});
+		Locked(front, [&] { front->Quit(); });
+		Locked(window, [&] { window->Quit(); });
+	}
+}
+
 TEST_F(WindowTest, SizeLimitsHoldTheFrame)
 {
 	class ResizeWatcher : public BWindow {

@@ -98,23 +98,29 @@ TEST_F(X11WindowTest, NormalHintsCarryPositionAndSizeLimits)
 
 TEST_F(X11WindowTest, LooksBecomeWindowTypesAndMotifDecorations)
 {
+	// Motif decoration bits: border 2, resize handle 4, title 8, window menu 16, minimise 32, maximise 64.
 	struct Case {
 		ServerLook look;
+		ServerFeel feel;
+		uint32 flags;
 		const char* type;
 		unsigned long decorations;
 	};
 	const Case cases[] = {
-		{ServerLook::kDocument, "_NET_WM_WINDOW_TYPE_NORMAL", 1},
-		{ServerLook::kTitled, "_NET_WM_WINDOW_TYPE_NORMAL", 1},
-		{ServerLook::kFloating, "_NET_WM_WINDOW_TYPE_UTILITY", 1},
-		{ServerLook::kModal, "_NET_WM_WINDOW_TYPE_DIALOG", 1},
-		{ServerLook::kBordered, "_NET_WM_WINDOW_TYPE_NORMAL", 2},
-		{ServerLook::kNone, "_NET_WM_WINDOW_TYPE_NORMAL", 0},
+		{ServerLook::kDocument, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_NORMAL", 2 | 4 | 8 | 16 | 32 | 64},
+		{ServerLook::kTitled, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_NORMAL", 2 | 8 | 16 | 32 | 64},
+		{ServerLook::kTitled, ServerFeel::kNormal, kServerNotMinimizable | kServerNotZoomable,
+			"_NET_WM_WINDOW_TYPE_NORMAL", 2 | 8 | 16},
+		{ServerLook::kFloating, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_TOOLBAR", 2 | 8},
+		{ServerLook::kModal, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_NORMAL", 2},
+		{ServerLook::kModal, ServerFeel::kModalApp, 0, "_NET_WM_WINDOW_TYPE_DIALOG", 2},
+		{ServerLook::kBordered, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_NORMAL", 2},
+		{ServerLook::kNone, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_NORMAL", 0},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(static_cast<int>(c.look));
 		RecordingListener& listener = Listener();
-		backend_window window = Open(BRect(0, 0, 99, 99), listener, "look", c.look, ServerFeel::kNormal, 0, false);
+		backend_window window = Open(BRect(0, 0, 99, 99), listener, "look", c.look, c.feel, c.flags, false);
 		Window xid = XOf(window);
 		EXPECT_EQ(Server().Cardinals(xid, "_NET_WM_WINDOW_TYPE"),
 			std::vector<unsigned long>{XInternAtom(X(), c.type, False)});
