@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include <AppDefs.h>
+#include <Entry.h>
+#include <FilePanel.h>
 #include <FindDirectory.h>
 #include <InterfaceDefs.h>
 #include <Path.h>
@@ -10,6 +12,7 @@
 
 #include "AboutBox.h"
 #include "BubbleHelper.h"
+#include "PrefWindow.h"
 #include "SettingsCheck.h"
 #include "ShellWindow.h"
 
@@ -25,6 +28,8 @@ constexpr float kCascade = 15;
 TambletApp::TambletApp()
 	:
 	BApplication(kSignature),
+	fFilePanel(NULL),
+	fPanelCreated(false),
 	fBubbleHelper(NULL),
 	fWindowCount(0)
 {
@@ -37,6 +42,8 @@ TambletApp::TambletApp()
 TambletApp::~TambletApp()
 {
 	SettingsCheck::WriteEndMarkers(&fPrefs);
+	if (fPanelCreated)
+		delete fFilePanel;
 	delete fBubbleHelper;
 }
 
@@ -91,6 +98,12 @@ TambletApp::MessageReceived(BMessage* message)
 		case B_SILENT_RELAUNCH:
 			NewShellWindow();
 			break;
+		case 'opfp':
+			ShowFilePanel(message);
+			break;
+		case 'fpmg':
+			TakeFilePanelChoice(message);
+			break;
 		case 'uphi':
 		case 'umax':
 		case 'upaa':
@@ -144,6 +157,9 @@ TambletApp::Broadcast(BMessage* message)
 			int32 maximum = 0;
 			message->FindInt32("maxhistory", &maximum);
 			ForEachShellWindow([&](ShellWindow* w) { w->UpdateMaxHist(maximum); });
+			// The preferences window saves its store only after every window saved its own.
+			if (message->ReturnAddress().IsValid())
+				message->SendReply(PrefWindow::kMaximumApplied);
 			break;
 		}
 		case 'upwl': {
@@ -269,6 +285,45 @@ TambletApp::ActiveShellWin()
 			return window;
 	}
 	return WindowAt(0);
+}
+
+
+// The panel is made at the first request, in the work directory of the window that asked; later
+// requests show it where the user left it.
+void
+TambletApp::ShowFilePanel(BMessage* request)
+{
+	if (BWindow* asking = ActiveShellWin(); dynamic_cast<ShellWindow*>(asking) != NULL)
+		fPanelRequester = BMessenger(asking);
+	if (!fPanelCreated) {
+		fPanelCreated = true;
+		entry_ref workDir;
+		request->FindRef("workdir", &workDir);
+		BMessage choice('fpmg');
+		fFilePanel = new BFilePanel(B_OPEN_PANEL, NULL, &workDir,
+			B_FILE_NODE | B_DIRECTORY_NODE, true, &choice, NULL, false, true);
+	}
+	fFilePanel->Show();
+}
+
+
+// The choice goes to the shell window that asked for the panel: while the panel is in front no
+// shell window is active, and the window the desktop activates once it hides need not be the one
+// that asked. Without that window, the active shell window; never a window of another kind.
+void
+TambletApp::TakeFilePanelChoice(BMessage* choice)
+{
+	BMessenger receiver = fPanelRequester;
+	if (!receiver.LockTarget()) {
+		receiver = BMessenger(ActiveShellWin());
+		if (!receiver.LockTarget())
+			return;
+	}
+	BLooper* looper = NULL;
+	receiver.Target(&looper);
+	if (ShellWindow* shell = dynamic_cast<ShellWindow*>(looper))
+		shell->AddFileRefs(choice);
+	looper->Unlock();
 }
 
 

@@ -13,6 +13,7 @@
 
 #include "Preferences.h"
 
+class BFilePanel;
 class BubbleHelper;
 class BView;
 class BWindow;
@@ -59,7 +60,13 @@ private:
 	void ForEachShellWindow(const std::function<void(ShellWindow*)>& call);
 	void Broadcast(BMessage* message);
 	void LaunchThrough(const BMessenger& window, const char* url, const char* scheme);
+	void ShowFilePanel(BMessage* request);
+	void TakeFilePanelChoice(BMessage* choice);
 
+	BFilePanel* fFilePanel;
+	// The shell window that asked for the panel last: it takes the choice.
+	BMessenger fPanelRequester;
+	bool fPanelCreated;
 	std::mutex fBubbleHelperLock;
 	BubbleHelper* fBubbleHelper;
 	BString fHomeDir;

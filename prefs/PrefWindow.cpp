@@ -10,6 +10,7 @@
 #include <InterfaceDefs.h>
 #include <MenuField.h>
 #include <MenuItem.h>
+#include <Messenger.h>
 #include <OS.h>
 #include <PopUpMenu.h>
 #include <StringView.h>
@@ -362,6 +363,9 @@ PrefWindow::MessageReceived(BMessage* message)
 		case 'prok':
 			SavePreferences();
 			break;
+		case kMaximumApplied:
+			StoreAndClose();
+			break;
 		case 'prcl':
 			UseAndClose();
 			break;
@@ -467,9 +471,18 @@ void
 PrefWindow::SavePreferences()
 {
 	fMaxHistory = TypedMaximum();
-	PostMaximum(fMaxHistory);
-	// The shell windows save their stores as they apply the maximum; this store is saved after.
-	snooze(2000);
+	BMessage update('umax');
+	update.AddInt32("maxhistory", fMaxHistory);
+	// Every shell window saves its own store as it applies the maximum. The application answers
+	// once all have, and this store is saved after them, so the file keeps these options.
+	if (BMessenger(be_app).SendMessage(&update, this) != B_OK)
+		StoreAndClose();
+}
+
+
+void
+PrefWindow::StoreAndClose()
+{
 	{
 		std::lock_guard<SharedPreferences> guard(*fPrefs);
 		fPrefs->SetInt32("maxhistory", fMaxHistory);

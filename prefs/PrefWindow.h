@@ -23,6 +23,8 @@ class BView;
 // at once, which applies it to every shell window; only "Save" writes the options to the file.
 class PrefWindow : public BWindow {
 public:
+	// The application's answer to a maximum that asked for one: every shell window has it.
+	static constexpr uint32 kMaximumApplied = 'umxd';
 	static constexpr float kWidth = 322;
 	static constexpr float kHeight = 240;
 
@@ -34,7 +36,8 @@ public:
 	// Enter in the maximum field enters the typed number; anywhere else it presses "Save".
 	void DispatchMessage(BMessage* message, BHandler* target) override;
 
-	// Sends the typed maximum, stores every option and the tab, writes the file and closes.
+	// Sends the typed maximum; once every shell window has it, stores every option and the tab,
+	// writes the file and closes.
 	virtual void SavePreferences();
 
 private:
@@ -57,6 +60,7 @@ private:
 	void AddTypedMaximum();
 	void ClearHistory();
 	void UseAndClose();
+	void StoreAndClose();
 	void PostMaximum(int32 maximum);
 	// The text control's number, read as strtol reads base 10.
 	int32 TypedMaximum() const;
