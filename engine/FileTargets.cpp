@@ -9,6 +9,7 @@
 #include <Roster.h>
 
 #include "Colors.h"
+#include "ShellCommand.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ IsDocument(const BEntry& entry)
 status_t
 ShellWindow::SearchTrackerFolder(BString command)
 {
-	command.RemoveAll("\"");
+	command = ShellCommand::Unquoted(command);
 	if (!command.StartsWith(kDirPrefix)) {
 		if (WorkDirCheckSet(command, true) != B_OK)
 			return B_ERROR;
@@ -84,7 +85,7 @@ ShellWindow::OpenTrackerFolder(BString folder)
 status_t
 ShellWindow::SearchFile(BString command)
 {
-	command.RemoveAll("\"");
+	command = ShellCommand::Unquoted(command);
 	if (!command.StartsWith("/"))
 		command.Prepend("/").Prepend(fWorkDir);
 

@@ -1,5 +1,7 @@
 #include "ShellCommand.h"
 
+#include <cstring>
+
 namespace {
 
 const char* const kBackground = " &";
@@ -41,4 +43,47 @@ ShellCommand::Quoted(const BString& text)
 	BString quoted(text);
 	quoted.ReplaceAll("'", "'\\''");
 	return BString("'") << quoted << "'";
+}
+
+
+namespace {
+
+const char* const kEscapedInDoubleQuotes = "\"$`\\";
+
+}
+
+
+BString
+ShellCommand::DoubleQuoted(const BString& text)
+{
+	BString quoted("\"");
+	for (int32 index = 0; index < text.Length(); index++) {
+		if (std::strchr(kEscapedInDoubleQuotes, text[index]) != NULL)
+			quoted << '\\';
+		quoted << text[index];
+	}
+	return quoted << '"';
+}
+
+
+BString
+ShellCommand::Unquoted(const BString& text)
+{
+	BString plain;
+	bool quoted = false;
+	for (int32 index = 0; index < text.Length(); index++) {
+		const char c = text[index];
+		if (c == '"') {
+			quoted = !quoted;
+			continue;
+		}
+		const char next = index + 1 < text.Length() ? text[index + 1] : '\0';
+		const bool escape = quoted && c == '\\' && next != '\0'
+			&& std::strchr(kEscapedInDoubleQuotes, next) != NULL;
+		if (escape)
+			plain << text[++index];
+		else
+			plain << c;
+	}
+	return plain;
 }

@@ -22,6 +22,12 @@ public:
 
 	// The text in single quotes, each single quote in it closed, escaped and reopened.
 	static BString Quoted(const BString& text);
+	// The text in double quotes, with the four characters the shell still reads there (double
+	// quote, dollar sign, backquote and backslash) escaped by a backslash.
+	static BString DoubleQuoted(const BString& text);
+	// The text with its double quotes taken away and what DoubleQuoted escaped inside them
+	// restored; other text stays as it is.
+	static BString Unquoted(const BString& text);
 
 private:
 	BString fLine;

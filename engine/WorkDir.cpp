@@ -4,6 +4,7 @@
 #include <Roster.h>
 
 #include "Colors.h"
+#include "ShellCommand.h"
 
 
 status_t
@@ -42,7 +43,7 @@ ShellWindow::SearchCD(BString command)
 
 	BString argument;
 	command.CopyInto(argument, 3, command.Length() - 3);
-	argument.RemoveAll("\"");
+	argument = ShellCommand::Unquoted(argument);
 
 	// "cd DIR; command" moves first and then lets the whole line run in the shell.
 	const int32 semicolon = argument.FindFirst(";");

@@ -18,6 +18,7 @@
 #include <Screen.h>
 
 #include "Colors.h"
+#include "ShellCommand.h"
 #include "PrefWindow.h"
 #include "ShellProcess.h"
 #include "StatusView.h"
@@ -48,6 +49,29 @@ const char* const kCommandInputHelp = "Enter your command here:\n\n"
 	"- Directory path to open in a Tracker window\n"
 	"- CD command to change work directory\n"
 	"- Filename to open with preferred app";
+
+
+// A folder name may hold line breaks and other control characters; a title shows them as escapes
+// instead of breaking its line.
+BString
+VisibleText(const BString& text)
+{
+	BString visible;
+	for (int32 index = 0; index < text.Length(); index++) {
+		const unsigned char c = static_cast<unsigned char>(text[index]);
+		if (c == '\n')
+			visible << "\\n";
+		else if (c == '\t')
+			visible << "\\t";
+		else if (c < 0x20 || c == 0x7f) {
+			char escape[5];
+			std::snprintf(escape, sizeof(escape), "\\x%02x", c);
+			visible << escape;
+		} else
+			visible << char(c);
+	}
+	return visible;
+}
 
 
 bool
@@ -526,8 +550,8 @@ ShellWindow::AddFileRefs(BMessage* message)
 }
 
 
-// The quoted names of every entry under "refs", blank-separated; folder gets the last entry's
-// parent with a trailing "/".
+// The names of every entry under "refs" in double quotes, escaped so that the shell reads each
+// name exactly, blank-separated; folder gets the last entry's parent with a trailing "/".
 BString
 ShellWindow::FileRefList(BMessage* message, bool leafNames, BString* folder) const
 {
@@ -536,7 +560,7 @@ ShellWindow::FileRefList(BMessage* message, bool leafNames, BString* folder) con
 	for (int32 index = 0; message->FindRef("refs", index, &ref) == B_OK; index++) {
 		if (index > 0)
 			list << " ";
-		list << "\"" << (leafNames ? ref.name : ref.Path()) << "\"";
+		list << ShellCommand::DoubleQuoted(leafNames ? ref.name : ref.Path());
 		*folder = ref.Path();
 		folder->Truncate(folder->FindLast(ref.name));
 	}
@@ -641,7 +665,7 @@ ShellWindow::UpdateShowWDir(bool workDirTitle)
 	BString title("Tamblet");
 	title << "  [" << fWindowNumber << "]";
 	if (fWDirTitle)
-		title << "  " << fWorkDir;
+		title << "  " << VisibleText(fWorkDir);
 	SetTitle(title.String());
 }
 

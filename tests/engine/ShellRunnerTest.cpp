@@ -91,3 +91,47 @@ TEST_F(ShellCommandQuotingTest, TheShellTakesTheWorkDirLiterally)
 }
 
 }
+
+namespace {
+
+// Names a file manager may hand over; the shell must see each one exactly and run none of it.
+const char* const kHostileNames[] = {"plain.txt", "with blank", "quote\"d.txt", "dollar$x.txt",
+	"$(touch pwned)", "`touch pwned`", "back\\slash", "single'quote", "semi;touch pwned",
+	"new\nline", "trailing\\", "\\$(touch pwned)"};
+
+TEST_F(ShellCommandQuotingTest, DoubleQuotedNamesReachTheShellExactly)
+{
+	for (const char* name : kHostileNames) {
+		SCOPED_TRACE(name);
+		const BString quoted = ShellCommand::DoubleQuoted(name);
+		EXPECT_STREQ(ShellCommand::Unquoted(quoted).String(), name);
+		const std::string out = fRoot + "/out";
+		const std::string line = "cd '" + fRoot + "' && printf '%s' " + quoted.String() + " > out";
+		ASSERT_EQ(std::system(line.c_str()), 0) << line;
+		std::ifstream file(out);
+		std::stringstream printed;
+		printed << file.rdbuf();
+		EXPECT_EQ(printed.str(), name);
+		EXPECT_NE(access((fRoot + "/pwned").c_str(), F_OK), 0) << "a part of the name ran";
+	}
+}
+
+TEST(ShellCommandUnquotedTest, TakesTheQuotesAwayAndLeavesOtherTextAsItIs)
+{
+	const struct {
+		const char* text;
+		const char* plain;
+	} cases[] = {
+		{"\"/home/u/notes.txt\"", "/home/u/notes.txt"},
+		{"/home/u/notes.txt", "/home/u/notes.txt"},
+		{"\"a\\\"b\" \"c\\$d\"", "a\"b c$d"},
+		{"outside\\$stays", "outside\\$stays"},
+		{"\"in\\nside\"", "in\\nside"},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.text);
+		EXPECT_STREQ(ShellCommand::Unquoted(test.text).String(), test.plain);
+	}
+}
+
+}

@@ -156,6 +156,20 @@ TEST_F(ShellWindowTest, TitleShowsNumberAndWorkDirectoryOnlyWhenAsked)
 	EXPECT_EQ(Title(window), BString("Tamblet  [1]"));
 	Locked(window, [&] { window->UpdateShowWDir(true); });
 	EXPECT_EQ(Title(window), BString("Tamblet  [1]  ") << desktop->Home().c_str());
+
+	const struct {
+		const char* leaf;
+		const char* shown;
+	} folders[] = {{"two\nlines", "two\\nlines"}, {"tab\there", "tab\\there"},
+		{"bell\a", "bell\\x07"}, {"gr\xc3\xbc\xc3\x9fe", "gr\xc3\xbc\xc3\x9fe"}};
+	for (const auto& folder : folders) {
+		SCOPED_TRACE(folder.shown);
+		const std::string path = desktop->Home() + "/" + folder.leaf;
+		ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+		Locked(window, [&] { window->WorkDirCheckSet(path.c_str(), true); });
+		EXPECT_EQ(Title(window), BString("Tamblet  [1]  ") << desktop->Home().c_str() << "/"
+			<< folder.shown) << "one line, the control characters escaped";
+	}
 }
 
 
