@@ -408,6 +408,7 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 			}
 			break;
 		case B_SIMPLE_DATA:
+		case B_MIME_DATA:
 			if (target == this && message->HasPoint("_drop_point_")) {
 				HandleDrop(message);
 				return;

@@ -91,4 +91,21 @@ TEST_F(CommandInputEditingTest, ShortTextAfterALongOneIsVisible)
 	});
 }
 
+
+// Text dragged from an editor onto the command field goes in at the pointer; the field's own
+// rules (one line) still hold.
+TEST_F(CommandInputEditingTest, TextDroppedOnTheFieldGoesInAtThePointer)
+{
+	ShellWindow* window = Start("ls");
+	BPoint end;
+	Locked(window, [&] {
+		static_cast<YTextControl*>(window->FindView("CommandInput"))->SetText("ls ");
+		YTextView* input = Input(window);
+		end = input->ConvertToScreen(input->PointAt(3) + BPoint(2, 4));
+	});
+	ASSERT_EQ(desktop->Backend()->DropText("-l\n/tmp", end), B_OK);
+	ASSERT_TRUE(Settle());
+	EXPECT_EQ(CommandText(window), BString("ls -l/tmp"));
+}
+
 }

@@ -844,16 +844,31 @@ void HeadlessBackend::TypeText(const char* text, uint32 modifiers)
 status_t HeadlessBackend::DropFiles(const std::vector<std::string>& paths, BPoint screenWhere,
 	uint32 modifiers)
 {
+	BMessage drop(B_SIMPLE_DATA);
+	for (const std::string& path : paths) {
+		const entry_ref ref(path.c_str());
+		drop.AddRef("refs", &ref);
+	}
+	return Drop(drop, screenWhere, modifiers);
+}
+
+status_t HeadlessBackend::DropText(const std::string& text, BPoint screenWhere)
+{
+	BMessage drop(B_MIME_DATA);
+	drop.AddData("text/plain", B_MIME_TYPE, text.data(), ssize_t(text.size()));
+	return Drop(drop, screenWhere, std::nullopt);
+}
+
+status_t HeadlessBackend::Drop(const BMessage& drop, BPoint screenWhere,
+	std::optional<uint32> modifiers)
+{
 	return Run([&](std::vector<Delivery>& out) -> status_t {
-		SetModifiersLocked(modifiers, out);
+		if (modifiers)
+			SetModifiersLocked(*modifiers, out);
 		Window* target = WindowAtLocked(screenWhere);
 		if (target == nullptr)
 			return B_ERROR;
-		BMessage* event = new BMessage(B_SIMPLE_DATA);
-		for (const std::string& path : paths) {
-			const entry_ref ref(path.c_str());
-			event->AddRef("refs", &ref);
-		}
+		BMessage* event = new BMessage(drop);
 		event->AddPoint("_drop_point_", screenWhere);
 		event->AddPoint("_drop_offset_", BPoint(0, 0));
 		event->AddInt32("modifiers", int32(fModifiers));

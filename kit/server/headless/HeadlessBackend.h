@@ -5,6 +5,7 @@
 #define KIT_HEADLESS_BACKEND_H
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ public:
 	// window is there.
 	status_t DropFiles(const std::vector<std::string>& paths, BPoint screenWhere,
 		uint32 modifiers);
+	// Text dragged from another program, dropped at a screen point with the keys held now: the
+	// window under the point gets B_MIME_DATA with "text/plain".
+	status_t DropText(const std::string& text, BPoint screenWhere);
 	// The close button: B_QUIT_REQUESTED to the window.
 	status_t CloseWindow(backend_window window);
 
@@ -180,6 +184,8 @@ private:
 	status_t ResizeLocked(Window& window, float width, float height,
 		std::vector<Delivery>& out);
 	void SetModifiersLocked(uint32 modifiers, std::vector<Delivery>& out);
+	// A drop with its point, offset and the modifiers (changed first when given).
+	status_t Drop(const BMessage& drop, BPoint screenWhere, std::optional<uint32> modifiers);
 	BMessage* MouseEvent(uint32 what, const Window& window) const;
 	HeadlessWindowInfo InfoLocked(const Window& window) const;
 

@@ -82,6 +82,23 @@ BRect RectOf(const X11Window::Area& area)
 	return BRect(area.x, area.y, area.x + area.width - 1, area.y + area.height - 1);
 }
 
+// Files as references, the way file managers drop them; text as the platform's text drags carry it.
+BMessage* DropMessage(const XdndTarget::Drop& drop)
+{
+	if (drop.text) {
+		BMessage* message = new BMessage(B_MIME_DATA);
+		message->AddData("text/plain", B_MIME_TYPE, drop.text->data(), static_cast<ssize_t>(drop.text->size()));
+		return message;
+	}
+	BMessage* message = new BMessage(B_SIMPLE_DATA);
+	for (const std::string& path : drop.paths) {
+		entry_ref ref(path.c_str());
+		if (ref.IsValid())
+			message->AddRef("refs", &ref);
+	}
+	return message;
+}
+
 int32 ButtonMask(unsigned int button)
 {
 	switch (button) {
@@ -629,17 +646,12 @@ void X11Backend::HandleSelectionNotify(const XEvent& event)
 	if (fClipboard->HandleNotify(event.xselection) || fPrimary->HandleNotify(event.xselection))
 		return;
 	std::optional<XdndTarget::Drop> drop = fXdnd->HandleSelectionNotify(event.xselection);
-	if (!drop || drop->paths.empty())
+	if (!drop || (drop->paths.empty() && (!drop->text || drop->text->empty())))
 		return;
 	std::shared_ptr<X11Window> window = FindX(drop->window);
 	if (window == nullptr)
 		return;
-	BMessage* message = new BMessage(B_SIMPLE_DATA);
-	for (const std::string& path : drop->paths) {
-		entry_ref ref(path.c_str());
-		if (ref.IsValid())
-			message->AddRef("refs", &ref);
-	}
+	BMessage* message = DropMessage(*drop);
 	message->AddPoint("_drop_point_", BPoint(drop->rootX, drop->rootY));
 	message->AddPoint("_drop_offset_", BPoint(0, 0));
 	message->AddInt32("modifiers", static_cast<int32>(fDropModifiers));

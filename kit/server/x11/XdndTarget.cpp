@@ -91,18 +91,32 @@ void XdndTarget::Enter(const XClientMessageEvent& event)
 	fSource = static_cast<Window>(event.data.l[0]);
 	fTarget = event.window;
 	fVersion = std::min<long>((event.data.l[1] >> 24) & 0xff, kProtocolVersion);
-	fAcceptable = fVersion >= 3 && OffersUriList(fSource, event);
+	fWanted = fVersion >= 3 ? WantedType(fSource, event) : None;
+	fAcceptable = fWanted != None;
 }
 
-bool XdndTarget::OffersUriList(Window source, const XClientMessageEvent& event) const
+Atom XdndTarget::WantedType(Window source, const XClientMessageEvent& event)
+{
+	if (fPlainUtf8 == None)
+		fPlainUtf8 = XInternAtom(fDisplay, "text/plain;charset=utf-8", False);
+	const std::vector<Atom> offered = OfferedTypes(source, event);
+	for (Atom wanted : {fAtoms.uriList, fPlainUtf8, fAtoms.utf8String}) {
+		if (std::find(offered.begin(), offered.end(), wanted) != offered.end())
+			return wanted;
+	}
+	return None;
+}
+
+std::vector<Atom> XdndTarget::OfferedTypes(Window source, const XClientMessageEvent& event) const
 {
 	bool moreThanThree = (event.data.l[1] & 1) != 0;
 	if (!moreThanThree) {
+		std::vector<Atom> types;
 		for (int i = 2; i < 5; i++) {
-			if (static_cast<Atom>(event.data.l[i]) == fAtoms.uriList)
-				return true;
+			if (event.data.l[i] != None)
+				types.push_back(static_cast<Atom>(event.data.l[i]));
 		}
-		return false;
+		return types;
 	}
 	Atom type = None;
 	int format = 0;
@@ -110,11 +124,11 @@ bool XdndTarget::OffersUriList(Window source, const XClientMessageEvent& event) 
 	unsigned char* data = nullptr;
 	if (XGetWindowProperty(fDisplay, source, fAtoms.xdndTypeList, 0, 256, False, XA_ATOM, &type, &format, &count,
 			&after, &data) != Success || data == nullptr)
-		return false;
+		return {};
 	const Atom* types = reinterpret_cast<const Atom*>(data);
-	bool found = std::find(types, types + count, fAtoms.uriList) != types + count;
+	std::vector<Atom> offered(types, types + (format == 32 ? count : 0));
 	XFree(data);
-	return found;
+	return offered;
 }
 
 void XdndTarget::Position(const XClientMessageEvent& event)
@@ -138,29 +152,42 @@ void XdndTarget::StartDrop(const XClientMessageEvent& event)
 	}
 	fDropping = true;
 	Time time = fVersion >= 1 ? static_cast<Time>(event.data.l[2]) : CurrentTime;
-	XConvertSelection(fDisplay, fAtoms.xdndSelection, fAtoms.uriList, fAtoms.kitDrop, fTarget, time);
+	XConvertSelection(fDisplay, fAtoms.xdndSelection, fWanted, fAtoms.kitDrop, fTarget, time);
 }
 
 std::optional<XdndTarget::Drop> XdndTarget::HandleSelectionNotify(const XSelectionEvent& event)
 {
 	if (!fDropping || event.selection != fAtoms.xdndSelection || event.requestor != fTarget)
 		return std::nullopt;
-	std::string text;
-	if (event.property != None) {
-		Atom type = None;
-		int format = 0;
-		unsigned long count = 0, after = 0;
-		unsigned char* data = nullptr;
-		if (XGetWindowProperty(fDisplay, fTarget, event.property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
-				&count, &after, &data) == Success && data != nullptr) {
-			if (format == 8)
-				text.assign(reinterpret_cast<char*>(data), count);
-			XFree(data);
-		}
-	}
-	Drop drop{fTarget, fRootX, fRootY, FilePaths(text)};
+	const std::string dropped = ReadDropped(event);
+	Drop drop{fTarget, fRootX, fRootY, {}, std::nullopt};
+	if (fWanted == fAtoms.uriList)
+		drop.paths = FilePaths(dropped);
+	else if (event.property != None)
+		drop.text = dropped;
 	Finish(event.property != None);
 	return drop;
+}
+
+std::string XdndTarget::ReadDropped(const XSelectionEvent& event) const
+{
+	std::string text;
+	if (event.property == None)
+		return text;
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, after = 0;
+	unsigned char* data = nullptr;
+	if (XGetWindowProperty(fDisplay, fTarget, event.property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
+			&count, &after, &data) == Success && data != nullptr) {
+		if (format == 8)
+			text.assign(reinterpret_cast<char*>(data), count);
+		XFree(data);
+	}
+	// Some sources count a terminating null.
+	if (!text.empty() && text.back() == '\0')
+		text.pop_back();
+	return text;
 }
 
 void XdndTarget::Finish(bool accepted)
@@ -176,6 +203,7 @@ void XdndTarget::Reset()
 	fTarget = None;
 	fVersion = 0;
 	fAcceptable = false;
+	fWanted = None;
 	fDropping = false;
 }
 

@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
-// The receiving side of XDND version 5, for files dragged from file managers: one drag at a time,
-// accepted when it offers text/uri-list, always as a copy.
+// The receiving side of XDND version 5, for files dragged from file managers and text dragged from
+// editors: one drag at a time, always as a copy. A drag that offers text/uri-list gives files;
+// one that offers only text (text/plain;charset=utf-8 or UTF8_STRING) gives that text.
 class XdndTarget {
 public:
 	struct Drop {
 		Window window;
 		int rootX, rootY;
 		std::vector<std::string> paths;
+		// Set for a text drop, which has no paths.
+		std::optional<std::string> text;
 	};
 
 	XdndTarget(Display* display, const X11Atoms& atoms);
@@ -41,7 +44,11 @@ private:
 	void StartDrop(const XClientMessageEvent& event);
 	void Finish(bool accepted);
 	void Reset();
-	bool OffersUriList(Window source, const XClientMessageEvent& event) const;
+	// The type to ask the source for, the first of uri-list and the two text types that it offers;
+	// None when it offers none of them.
+	Atom WantedType(Window source, const XClientMessageEvent& event);
+	std::vector<Atom> OfferedTypes(Window source, const XClientMessageEvent& event) const;
+	std::string ReadDropped(const XSelectionEvent& event) const;
 	void SendToSource(Atom type, long l1, long l2, long l3, long l4) const;
 
 	Display* fDisplay;
@@ -50,6 +57,9 @@ private:
 	Window fTarget = None;
 	long fVersion = 0;
 	bool fAcceptable = false;
+	Atom fWanted = None;
+	// Interned on the first drag: most programs never see one.
+	Atom fPlainUtf8 = None;
 	bool fDropping = false;
 	int fRootX = 0;
 	int fRootY = 0;

@@ -194,6 +194,30 @@ TEST_F(ClipboardTest, MiddleClickInsertsThePrimarySelectionAtThePointer)
 }
 
 
+// Text dragged from another program goes in where it is dropped, as one undoable edit; a
+// read-only view leaves it.
+TEST_F(ClipboardTest, DroppedTextGoesInAtThePointer)
+{
+	BTextView* view = ShowTextView("drop", 50);
+	BPoint between;
+	Locked(view->Window(), [&] {
+		view->SetText("one three");
+		between = view->ConvertToScreen(view->PointAt(4) + BPoint(0, 5));
+	});
+	ASSERT_EQ(desktop->Backend()->DropText("two ", between), B_OK);
+	ASSERT_TRUE(desktop->WaitIdle());
+	Locked(view->Window(), [&] {
+		EXPECT_STREQ(view->Text(), "one two three");
+		view->Undo(be_clipboard);
+		EXPECT_STREQ(view->Text(), "one three");
+		view->MakeEditable(false);
+	});
+	ASSERT_EQ(desktop->Backend()->DropText("two ", between), B_OK);
+	ASSERT_TRUE(desktop->WaitIdle());
+	Locked(view->Window(), [&] { EXPECT_STREQ(view->Text(), "one three"); });
+}
+
+
 TEST(NamedClipboardTest, CommitSharesAndRevertDrops)
 {
 	BClipboard first("shared-test");

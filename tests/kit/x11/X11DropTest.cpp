@@ -89,6 +89,60 @@ TEST_F(X11DropTest, DropWithoutFilesPostsNothingButFinishes)
 	EXPECT_EQ(listener.Next(B_SIMPLE_DATA, 100ms), nullptr);
 }
 
+TEST_F(X11DropTest, DroppedTextArrivesAsTextAndFilesStayFiles)
+{
+	struct Case {
+		const char* name;
+		std::vector<std::string> types;
+		std::string data;
+		uint32 what;
+		std::string text;
+	};
+	const Case cases[] = {
+		{"an editor's UTF-8 text", {"text/plain;charset=utf-8"}, "caf\xc3\xa9 au lait", B_MIME_DATA,
+			"caf\xc3\xa9 au lait"},
+		{"UTF8_STRING among four types", {"TEXT", "STRING", "text/plain", "UTF8_STRING"}, "ls -l\n",
+			B_MIME_DATA, "ls -l\n"},
+		{"a file manager's files with a text form", {"text/plain;charset=utf-8", "text/uri-list"},
+			"file:///tmp/x\r\n", B_SIMPLE_DATA, ""},
+	};
+	RecordingListener& listener = Listener();
+	backend_window window = Open(BRect(100, 100, 419, 169), listener);
+	Window xid = XOf(window);
+	ASSERT_TRUE(WaitViewable(xid));
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::vector<std::string> arguments = {DragSource(), std::to_string(xid), "160", "130", c.data};
+		arguments.insert(arguments.end(), c.types.begin(), c.types.end());
+		std::string output;
+		EXPECT_EQ(Server().Run(arguments, kEventWait, &output), 0) << output;
+		std::unique_ptr<BMessage> drop = listener.Next(c.what, kEventWait);
+		ASSERT_NE(drop, nullptr);
+		BPoint point;
+		ASSERT_EQ(drop->FindPoint("_drop_point_", &point), B_OK);
+		EXPECT_EQ(point, BPoint(160, 130));
+		if (c.what == B_SIMPLE_DATA) {
+			EXPECT_EQ(Refs(*drop), std::vector<std::string>{"/tmp/x"});
+			EXPECT_FALSE(drop->HasData("text/plain", B_MIME_TYPE));
+			continue;
+		}
+		const void* data = nullptr;
+		ssize_t size = 0;
+		ASSERT_EQ(drop->FindData("text/plain", B_MIME_TYPE, &data, &size), B_OK);
+		EXPECT_EQ(std::string(static_cast<const char*>(data), size_t(size)), c.text);
+	}
+}
+
+TEST_F(X11DropTest, DragOfferingNoTextNorFilesIsRefused)
+{
+	RecordingListener& listener = Listener();
+	backend_window window = Open(BRect(100, 100, 419, 169), listener);
+	Window xid = XOf(window);
+	ASSERT_TRUE(WaitViewable(xid));
+	EXPECT_EQ(Server().Run({DragSource(), std::to_string(xid), "150", "120", "\x89PNG", "image/png"},
+		kEventWait), 6) << "the target says it will not take it";
+}
+
 TEST(XdndUriListTest, FileUrisAreDecodedAndOthersLeftOut)
 {
 	struct Case {

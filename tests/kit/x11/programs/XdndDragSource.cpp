@@ -1,5 +1,7 @@
-// A minimal XDND (version 5) drag source, as a file manager would behave, for the X11 backend's tests.
-// Single-threaded. Usage: xdnd_drag_source TARGET_WINDOW ROOT_X ROOT_Y URI_LIST
+// A minimal XDND (version 5) drag source, as a file manager or an editor would behave, for the X11
+// backend's tests. Single-threaded. Usage: xdnd_drag_source TARGET_WINDOW ROOT_X ROOT_Y DATA [TYPE...]
+// The types offered default to text/uri-list; the data is served for any of them. More than three go
+// in XdndTypeList, as the protocol has it.
 // Exit status: 0 the drop finished and was accepted, 2 bad arguments, 3 no display, 4 the target is not
 // XdndAware, 5 no XdndStatus, 6 the target refused, 7 no XdndFinished, 8 the target did not accept.
 #include <X11/Xatom.h>
@@ -7,11 +9,13 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,8 +64,10 @@ void Send(Display* display, Window target, Atom type, long l0, long l1, long l2,
 	XFlush(display);
 }
 
-void AnswerSelectionRequest(Display* display, const XSelectionRequestEvent& request, const Atoms& atoms,
-	const std::string& uris)
+// The types the source offers, from the command line.
+std::vector<Atom> sOffered;
+
+void AnswerSelectionRequest(Display* display, const XSelectionRequestEvent& request, const std::string& uris)
 {
 	XEvent reply{};
 	reply.xselection.type = SelectionNotify;
@@ -70,8 +76,9 @@ void AnswerSelectionRequest(Display* display, const XSelectionRequestEvent& requ
 	reply.xselection.target = request.target;
 	reply.xselection.time = request.time;
 	reply.xselection.property = None;
-	if (request.target == atoms.uriList && request.property != None) {
-		XChangeProperty(display, request.requestor, request.property, atoms.uriList, 8, PropModeReplace,
+	bool offered = std::find(sOffered.begin(), sOffered.end(), request.target) != sOffered.end();
+	if (offered && request.property != None) {
+		XChangeProperty(display, request.requestor, request.property, request.target, 8, PropModeReplace,
 			reinterpret_cast<const unsigned char*>(uris.data()), static_cast<int>(uris.size()));
 		reply.xselection.property = request.property;
 	}
@@ -88,7 +95,7 @@ bool WaitFor(Display* display, Atom type, const Atoms& atoms, const std::string&
 			XEvent event;
 			XNextEvent(display, &event);
 			if (event.type == SelectionRequest)
-				AnswerSelectionRequest(display, event.xselectionrequest, atoms, uris);
+				AnswerSelectionRequest(display, event.xselectionrequest, uris);
 			else if (event.type == ClientMessage && event.xclient.message_type == type) {
 				*out = event.xclient;
 				return true;
@@ -104,7 +111,7 @@ bool WaitFor(Display* display, Atom type, const Atoms& atoms, const std::string&
 
 int main(int argc, char** argv)
 {
-	if (argc != 5)
+	if (argc < 5)
 		return 2;
 	Window target = std::strtoul(argv[1], nullptr, 0);
 	long x = std::atol(argv[2]);
@@ -117,12 +124,25 @@ int main(int argc, char** argv)
 	Atoms atoms = InternAtoms(display);
 	if (!TargetIsAware(display, target, atoms))
 		return 4;
+	for (int i = 5; i < argc; i++)
+		sOffered.push_back(XInternAtom(display, argv[i], False));
+	if (sOffered.empty())
+		sOffered.push_back(atoms.uriList);
 
 	Window source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
 	XSetSelectionOwner(display, atoms.selection, source, CurrentTime);
 
-	Send(display, target, atoms.enter, static_cast<long>(source), kVersion << 24, static_cast<long>(atoms.uriList),
-		None, None);
+	long inlineTypes[3] = {None, None, None};
+	const bool moreThanThree = sOffered.size() > 3;
+	if (moreThanThree) {
+		XChangeProperty(display, source, XInternAtom(display, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
+			reinterpret_cast<unsigned char*>(sOffered.data()), static_cast<int>(sOffered.size()));
+	} else {
+		for (size_t i = 0; i < sOffered.size(); i++)
+			inlineTypes[i] = static_cast<long>(sOffered[i]);
+	}
+	Send(display, target, atoms.enter, static_cast<long>(source), (kVersion << 24) | (moreThanThree ? 1 : 0),
+		inlineTypes[0], inlineTypes[1], inlineTypes[2]);
 	Send(display, target, atoms.position, static_cast<long>(source), 0, (x << 16) | (y & 0xffff), CurrentTime,
 		static_cast<long>(atoms.actionCopy));
 	XClientMessageEvent status{};
