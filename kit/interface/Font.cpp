@@ -2,10 +2,15 @@
 
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
+#include <ServerFont.h>
 #include <String.h>
+
+static_assert(sizeof(ServerFont) <= 2 * sizeof(void*) && alignof(ServerFont) <= alignof(void*),
+	"BFont keeps a ServerFont in place");
 
 // The system fonts are made on first use rather than at load time, so that a program pays for
 // pango only once it measures or draws text, and so that tests may change the defaults first.
@@ -13,9 +18,9 @@ struct SystemFonts {
 	static void Resolve()
 	{
 		for (BFont* font : {&sPlain, &sBold, &sFixed})
-			font->fServer = ServerFont::Default(font->fRole);
+			font->SetServer(ServerFont::Default(font->fRole));
 		for (BFont* font : {&sPlain, &sBold, &sFixed})
-			font->fFace = BFont::FaceOfStyle(font->fServer->Style());
+			font->fFace = BFont::FaceOfStyle(font->Server().Style());
 	}
 
 	static void Ensure() { std::call_once(sOnce, Resolve); }
@@ -40,6 +45,7 @@ static const char kEllipsis[] = "\xe2\x80\xa6";
 
 BFont::BFont(ServerFontRole role)
 	:
+	fServerMade(false),
 	fRole(role),
 	fFace(B_REGULAR_FACE),
 	fShear(90.0f),
@@ -58,13 +64,14 @@ BFont::BFont()
 
 BFont::BFont(const BFont& font)
 	:
-	fServer(font.ServerFontOf()),
+	fServerMade(false),
 	fRole(font.fRole),
 	fFace(font.Face()),
 	fShear(font.fShear),
 	fRotation(font.fRotation),
 	fFlags(font.fFlags)
 {
+	SetServer(font.ServerFontOf());
 }
 
 
@@ -77,13 +84,40 @@ BFont::BFont(const BFont* font)
 
 BFont::BFont(const ServerFont& font)
 	:
-	fServer(font),
+	fServerMade(false),
 	fRole(ServerFontRole::kPlain),
 	fFace(FaceOfStyle(font.Style())),
 	fShear(90.0f),
 	fRotation(0.0f),
 	fFlags(0)
 {
+	SetServer(font);
+}
+
+
+BFont::~BFont()
+{
+	if (fServerMade)
+		Server().~ServerFont();
+}
+
+
+ServerFont&
+BFont::Server()
+{
+	return *std::launder(reinterpret_cast<ServerFont*>(fServer));
+}
+
+
+void
+BFont::SetServer(const ServerFont& font)
+{
+	if (fServerMade) {
+		Server() = font;
+		return;
+	}
+	new (fServer) ServerFont(font);
+	fServerMade = true;
 }
 
 
@@ -117,11 +151,11 @@ BFont::SetTo(const BFont& source, uint32 mask)
 	SystemFonts::Ensure();
 	const ServerFont& from = source.ServerFontOf();
 	if ((mask & B_FONT_FAMILY_AND_STYLE) != 0) {
-		fServer->SetFamilyAndStyle(from.Family(), from.Style());
+		Server().SetFamilyAndStyle(from.Family(), from.Style());
 		fFace = source.Face();
 	}
 	if ((mask & B_FONT_SIZE) != 0)
-		fServer->SetSize(from.Size());
+		Server().SetSize(from.Size());
 	if ((mask & B_FONT_FACE) != 0 && (mask & B_FONT_FAMILY_AND_STYLE) == 0)
 		SetFace(source.Face());
 	if ((mask & B_FONT_SHEAR) != 0)
@@ -137,9 +171,9 @@ status_t
 BFont::SetFamilyAndStyle(const font_family family, const font_style style)
 {
 	SystemFonts::Ensure();
-	std::string familyName = family != NULL ? family : fServer->Family();
+	std::string familyName = family != NULL ? family : Server().Family();
 	std::string styleName = style != NULL ? style : StyleForFace(B_REGULAR_FACE);
-	fServer->SetFamilyAndStyle(familyName.c_str(), styleName.c_str());
+	Server().SetFamilyAndStyle(familyName.c_str(), styleName.c_str());
 	fFace = FaceOfStyle(styleName.c_str());
 	return B_OK;
 }
@@ -149,8 +183,8 @@ status_t
 BFont::SetFamilyAndFace(const font_family family, uint16 face)
 {
 	SystemFonts::Ensure();
-	std::string familyName = family != NULL ? family : fServer->Family();
-	fServer->SetFamilyAndStyle(familyName.c_str(), StyleForFace(face));
+	std::string familyName = family != NULL ? family : Server().Family();
+	Server().SetFamilyAndStyle(familyName.c_str(), StyleForFace(face));
 	fFace = face;
 	return B_OK;
 }
@@ -176,7 +210,7 @@ BFont::SetSize(float size)
 {
 	SystemFonts::Ensure();
 	if (size > 0)
-		fServer->SetSize(size);
+		Server().SetSize(size);
 }
 
 
@@ -349,7 +383,7 @@ const ServerFont&
 BFont::ServerFontOf() const
 {
 	SystemFonts::Ensure();
-	return *fServer;
+	return *std::launder(reinterpret_cast<const ServerFont*>(fServer));
 }
 
 

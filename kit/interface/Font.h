@@ -4,12 +4,11 @@
 #ifndef KIT_FONT_H
 #define KIT_FONT_H
 
-#include <optional>
-
-#include <ServerFont.h>
 #include <SupportDefs.h>
 
 class BString;
+class ServerFont;
+enum class ServerFontRole : int32;
 
 #define B_FONT_FAMILY_LENGTH 63
 #define B_FONT_STYLE_LENGTH 63
@@ -61,6 +60,7 @@ public:
 	BFont(const BFont* font);
 	explicit BFont(const ServerFont& font);
 	BFont& operator=(const BFont& font);
+	~BFont();
 
 	bool operator==(const BFont& font) const;
 	bool operator!=(const BFont& font) const;
@@ -102,8 +102,13 @@ private:
 	explicit BFont(ServerFontRole role);
 	static uint16 FaceOfStyle(const char* style);
 	static const char* StyleForFace(uint16 face);
+	ServerFont& Server();
+	void SetServer(const ServerFont& font);
 
-	std::optional<ServerFont> fServer;
+	// The display server's font, kept in place so that the server's type stays out of this
+	// header; made in every font but the system ones, which make it on first use.
+	alignas(void*) unsigned char fServer[2 * sizeof(void*)];
+	bool fServerMade;
 	ServerFontRole fRole;
 	uint16 fFace;
 	float fShear;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <Font.h>
+#include <ServerFont.h>
 
 #include "TextLayoutRuns.h"
 

@@ -14,6 +14,7 @@
 #include <MessageRunner.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
+#include <ServerFont.h>
 #include <String.h>
 #include <Window.h>
 

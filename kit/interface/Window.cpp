@@ -5,6 +5,7 @@
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <Backend.h>
 #include <Button.h>
 #include <EditingKeys.h>
 #include <Message.h>
@@ -17,6 +18,7 @@
 #include <View.h>
 
 #include "ServerLink.h"
+#include "WindowEvents.h"
 
 namespace {
 
@@ -180,6 +182,7 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	uint32 workspaces)
 {
 	fBackend = ServerLink::Get();
+	fEvents = std::make_unique<WindowEvents>(this);
 	fBackendWindow = 0;
 	fTitle = title != NULL ? title : "";
 	fFrame = frame;
@@ -231,7 +234,7 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	uint32 serverWorkspaces = workspaces == B_ALL_WORKSPACES ? kServerAllWorkspaces
 		: fWorkspaces;
 	fBackend->CreateWindow(fFrame, fTitle.String(), ServerLookFor(look), ServerFeelFor(feel),
-		ServerFlagsFor(flags) | fPopUpKind, serverWorkspaces, this, &fBackendWindow);
+		ServerFlagsFor(flags) | fPopUpKind, serverWorkspaces, fEvents.get(), &fBackendWindow);
 	if (be_app != NULL)
 		be_app->_AddWindow(this, this);
 }
@@ -299,14 +302,6 @@ BWindow::DeleteViews()
 	fTopView->DetachFrom();
 	delete fTopView;
 	fTopView = NULL;
-}
-
-
-void
-BWindow::BackendEvent(BMessage* event)
-{
-	PostMessage(event, this);
-	delete event;
 }
 
 

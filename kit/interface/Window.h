@@ -8,18 +8,22 @@
 #include <memory>
 #include <vector>
 
-#include <Backend.h>
 #include <InterfaceDefs.h>
 #include <Looper.h>
 #include <Rect.h>
 #include <Region.h>
 #include <String.h>
 
+class Backend;
+class BackendListener;
 class BButton;
 class BMenuBar;
 class BMessageRunner;
 class BView;
 class Painter;
+
+// The display server's handle of a window, as its backend declares it.
+typedef int32 backend_window;
 
 // Kit-internal: a window answers this message with "idle" (bool), true when no other message
 // waits behind it; the test desktop uses it to tell when windows are done.
@@ -27,7 +31,7 @@ enum : uint32 {
 	_KIT_IDLE_PROBE_ = '_IPR'
 };
 
-class BWindow : public BLooper, private BackendListener {
+class BWindow : public BLooper {
 public:
 	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 		uint32 workspace = B_CURRENT_WORKSPACE);
@@ -165,7 +169,6 @@ private:
 
 	void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
 		uint32 workspaces);
-	void BackendEvent(BMessage* event) override;
 	void Teardown();
 	void DeleteViews();
 
@@ -205,6 +208,8 @@ private:
 	void Present(const BRegion& region) const;
 
 	Backend* fBackend;
+	// Takes the display server's events for this window to its queue.
+	std::unique_ptr<BackendListener> fEvents;
 	backend_window fBackendWindow;
 	std::unique_ptr<Painter> fPainter;
 	BView* fTopView;
