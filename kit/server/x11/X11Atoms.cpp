@@ -34,6 +34,7 @@ X11Atoms::X11Atoms(Display* display)
 		{&netNumberOfDesktops, "_NET_NUMBER_OF_DESKTOPS"},
 		{&netActiveWindow, "_NET_ACTIVE_WINDOW"},
 		{&motifWmHints, "_MOTIF_WM_HINTS"},
+		{&netWmIcon, "_NET_WM_ICON"},
 		{&utf8String, "UTF8_STRING"},
 		{&text, "TEXT"},
 		{&targets, "TARGETS"},

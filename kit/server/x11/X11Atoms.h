@@ -13,6 +13,7 @@ struct X11Atoms {
 		netWmState, netWmStateAbove, netWmStateSticky, netWmStateHidden, netWmDesktop,
 		netCurrentDesktop, netNumberOfDesktops, netActiveWindow;
 	Atom motifWmHints;
+	Atom netWmIcon;
 	Atom utf8String, text, targets, clipboard, kitSelection, incr;
 	Atom xdndAware, xdndEnter, xdndPosition, xdndStatus, xdndLeave, xdndDrop, xdndFinished, xdndSelection,
 		xdndTypeList, xdndActionCopy, uriList, kitDrop;

@@ -8,6 +8,7 @@
 #include "X11Image.h"
 #include "X11KeyMap.h"
 #include "X11Window.h"
+#include "X11WindowIcon.h"
 #include "XdndTarget.h"
 
 #include <AppDefs.h>
@@ -802,6 +803,9 @@ void X11Backend::CreateXWindow(const std::shared_ptr<X11Window>& created)
 	ApplyWorkspaces(window);
 	ApplyOwner(window);
 	fXdnd->Advertise(window.xid);
+	if (!fWindowIcon)
+		fWindowIcon = std::make_unique<X11WindowIcon>();
+	fWindowIcon->ApplyTo(fDisplay, window.xid, fAtoms->netWmIcon);
 
 	AttachInputContext(window);
 	fByXid[window.xid] = created;

@@ -25,6 +25,7 @@ class X11CallQueue;
 class X11ClickCounter;
 class X11Clipboard;
 class X11Window;
+class X11WindowIcon;
 class XdndTarget;
 struct _XDisplay;
 struct _XGC;
@@ -172,6 +173,7 @@ private:
 	std::unique_ptr<X11Clipboard> fClipboard;
 	std::unique_ptr<X11Clipboard> fPrimary;
 	std::unique_ptr<XdndTarget> fXdnd;
+	std::unique_ptr<X11WindowIcon> fWindowIcon;
 	std::unique_ptr<X11ClickCounter> fClicks;
 	// WM_CLASS of every window: the program's file name, and the same capitalised.
 	std::string fInstanceName;

@@ -222,7 +222,7 @@ std::vector<unsigned long> XServer::Cardinals(Window window, const char* propert
 	unsigned char* data = nullptr;
 	std::vector<unsigned long> values;
 	Atom atom = XInternAtom(fConnection, property, False);
-	if (XGetWindowProperty(fConnection, window, atom, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+	if (XGetWindowProperty(fConnection, window, atom, 0, 1 << 20, False, AnyPropertyType, &type, &format, &count, &after,
 			&data) == Success && data != nullptr) {
 		if (format == 32) {
 			const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
