@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <AppFileInfo.h>
 #include <FileContents.h>
@@ -68,13 +69,14 @@ status_t AppRegistry::Record(const char* signature, const std::string& executabl
 	return B_OK;
 }
 
-status_t AppRegistry::Find(const char* signature, std::string* executable, uint32* flags)
+namespace {
+
+// The executable and flags of one record; false when it names no file that is there.
+bool ReadRecord(const std::string& path, std::string* executable, uint32* flags)
 {
-	std::string folder;
-	if (signature == NULL || Folder(&folder) != B_OK)
-		return B_ENTRY_NOT_FOUND;
 	std::string record;
-	FileContents::Read((folder + "/" + RosterSocket::FileName(signature)).c_str(), &record);
+	if (FileContents::Read(path.c_str(), &record) != B_OK)
+		return false;
 	executable->clear();
 	*flags = B_MULTIPLE_LAUNCH;
 	for (size_t start = 0; start < record.size();) {
@@ -88,5 +90,42 @@ status_t AppRegistry::Find(const char* signature, std::string* executable, uint3
 		else if (line.rfind("flags=", 0) == 0)
 			*flags = static_cast<uint32>(strtoul(line.c_str() + 6, NULL, 10));
 	}
-	return executable->empty() || (*executable)[0] != '/' ? B_ENTRY_NOT_FOUND : B_OK;
+	return !executable->empty() && (*executable)[0] == '/' && access(executable->c_str(), F_OK) == 0;
+}
+
+std::vector<std::string> SystemFolders()
+{
+	const char* dirs = getenv("XDG_DATA_DIRS");
+	const std::string list = dirs != NULL && dirs[0] != '\0' ? dirs : "/usr/local/share:/usr/share";
+	std::vector<std::string> folders;
+	for (size_t start = 0; start <= list.size();) {
+		size_t end = list.find(':', start);
+		if (end == std::string::npos)
+			end = list.size();
+		if (end > start && list[start] == '/')
+			folders.push_back(list.substr(start, end - start) + "/kit/apps");
+		start = end + 1;
+	}
+	return folders;
+}
+
+} // namespace
+
+status_t AppRegistry::Find(const char* signature, std::string* executable, uint32* flags)
+{
+	if (signature == NULL)
+		return B_ENTRY_NOT_FOUND;
+	std::vector<std::string> folders;
+	std::string user;
+	if (Folder(&user) == B_OK)
+		folders.push_back(user);
+	for (const std::string& folder : SystemFolders())
+		folders.push_back(folder);
+	const std::string name = RosterSocket::FileName(signature);
+	for (const std::string& folder : folders) {
+		if (ReadRecord(folder + "/" + name, executable, flags))
+			return B_OK;
+	}
+	executable->clear();
+	return B_ENTRY_NOT_FOUND;
 }
