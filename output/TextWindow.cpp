@@ -1,5 +1,7 @@
 #include "TextWindow.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,9 +42,17 @@ TextWin::TextWin(BRect frame, const char* title, BHandler* target)
 }
 
 
+// The text of a long command's output can run to hundreds of megabytes: it goes now, and the
+// heap gives the pages it took back to the system, rather than keeping them for a process that
+// may never need them again.
 TextWin::~TextWin()
 {
 	fReader.reset();
+	if (BView* scroll = FindView("scroll_view")) {
+		RemoveChild(scroll);
+		delete scroll;
+	}
+	malloc_trim(0);
 }
 
 
@@ -217,17 +227,19 @@ TextWin::DisplayShellProcess(const char* command)
 }
 
 
-// The window comes to the screen with the first piece.
+// The window comes to the screen with the first piece. A batch is appended at once: a flood of
+// short lines then costs its layout, not an append, a scroll and a redraw per line.
 void
 TextWin::TakeOutput(BMessage* batch)
 {
+	std::string text;
 	const char* chunk;
-	for (int32 index = 0; batch->FindString("chunk", index, &chunk) == B_OK; index++) {
-		const bool first = fTextView->TextLength() == 0;
-		AppendText(chunk);
-		if (first)
-			Minimize(false);
-	}
+	for (int32 index = 0; batch->FindString("chunk", index, &chunk) == B_OK; index++)
+		text += chunk;
+	const bool first = fTextView->TextLength() == 0;
+	AppendText(text.c_str());
+	if (first && fTextView->TextLength() > 0)
+		Minimize(false);
 	if (fReader != nullptr)
 		fReader->Taken();
 }

@@ -327,7 +327,9 @@ BTextView::DrawCaret()
 float
 BTextView::LineLeft(int32 line) const
 {
-	const float room = fTextRect.Width() - fLayout->LineAt(line).width;
+	if (fAlignment == B_ALIGN_LEFT)
+		return fTextRect.left;
+	const float room = fTextRect.Width() - fLayout->LineWidth(line);
 	switch (fAlignment) {
 		case B_ALIGN_RIGHT:
 			return fTextRect.left + std::floor(std::max(0.0f, room));
@@ -1308,7 +1310,7 @@ BTextView::LineWidth(int32 lineIndex) const
 {
 	if (lineIndex < 0 || lineIndex >= CountLines())
 		return 0;
-	return fLayout->LineAt(lineIndex).width;
+	return fLayout->LineWidth(lineIndex);
 }
 
 

@@ -221,3 +221,66 @@ TEST(OutputChunksTest, CutsLinesAndLongLinesAsFgetsWould)
 }
 
 }
+
+namespace {
+
+// Whether text ink shows on the band of the window where the view's line at offset lies.
+bool
+InkOnLine(TestDesktop& desktop, TextWin* output, BTextView* view, int32 offset)
+{
+	float height = 0;
+	BPoint where;
+	BPoint origin;
+	if (!output->Lock())
+		return false;
+	where = view->ConvertToScreen(view->PointAt(offset, &height));
+	origin = output->Frame().LeftTop();
+	output->Unlock();
+	for (float y = where.y + 2; y < where.y + height - 1; y++) {
+		for (float x = where.x; x < where.x + 40; x++) {
+			if (desktop.WindowPixel(output, BPoint(x, y) - origin).red < 128)
+				return true;
+		}
+	}
+	return false;
+}
+
+}
+
+// Output of many pages of lines: the view holds every line, and a jump to any of them draws it.
+TEST_F(TextWindowTest, ShowsEveryLineAndScrollsToAnyOfThem)
+{
+	const int32 lines = 100000;
+	std::string expected;
+	for (int32 i = 1; i <= lines; i++)
+		expected += std::to_string(i) + "\n";
+	TextWin* output = OpenOutput("seq");
+	Run(output, "seq 1 100000");
+	ASSERT_TRUE(WaitReports(1));
+	ASSERT_TRUE(desktop->WaitIdle());
+	ASSERT_TRUE(output->Lock());
+	BTextView* view = dynamic_cast<BTextView*>(output->FindView("tview"));
+	ASSERT_NE(view, nullptr);
+	EXPECT_EQ(view->TextLength(), int32(expected.size()));
+	EXPECT_TRUE(view->Text() == expected) << "every line, in order";
+	EXPECT_EQ(view->CountLines(), lines + 1) << "and the empty line after the last line feed";
+	output->Unlock();
+
+	for (int32 line : {0, 1, 63, 64, 65, 4095, 50000, lines - 1, lines / 3}) {
+		SCOPED_TRACE(line);
+		ASSERT_TRUE(output->Lock());
+		const int32 offset = view->OffsetAt(line);
+		const std::string shown(view->Text() + offset, std::to_string(line + 1).size() + 1);
+		EXPECT_EQ(shown, std::to_string(line + 1) + "\n");
+		view->ScrollToOffset(offset);
+		float height = 0;
+		const BPoint at = view->PointAt(offset, &height);
+		EXPECT_TRUE(view->Bounds().Contains(at)) << "scrolled to it";
+		EXPECT_EQ(view->LineAt(at + BPoint(0, height / 2)), line);
+		output->Unlock();
+		ASSERT_TRUE(desktop->WaitIdle());
+		EXPECT_TRUE(InkOnLine(*desktop, output, view, offset)) << "and drawn";
+	}
+	ASSERT_TRUE(output->Lock());
+	output->Quit();
+}
