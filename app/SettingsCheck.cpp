@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include <FindDirectory.h>
+#include <Path.h>
+
 #include "Preferences.h"
 
 StartupAlert
@@ -25,4 +28,14 @@ SettingsCheck::WriteEndMarkers(Preferences* store)
 	store->SetBool("settings", true);
 	store->SetString("version", kVersion);
 	store->Save();
+}
+
+std::string
+SettingsCheck::VersionText()
+{
+	BPath file;
+	std::string path = "~/.config/";
+	if (find_directory(B_USER_SETTINGS_DIRECTORY, &file, false) == B_OK)
+		path = std::string(file.Path()) + "/";
+	return std::string(kVersionText) + path + Preferences::kFileName + ".";
 }

@@ -3,6 +3,8 @@
 #ifndef TAMBLET_SETTINGS_CHECK_H
 #define TAMBLET_SETTINGS_CHECK_H
 
+#include <string>
+
 class Preferences;
 
 enum class StartupAlert {
@@ -21,11 +23,12 @@ public:
 		"time you're using this app.\n\nPlease take a look at the preferences and read the "
 		"manual, as not all features are obvious at first.\nHave fun!\n";
 	static constexpr const char* kWelcomeButton = "Don't show this again";
-	// Shown as a B_WARNING_ALERT for a settings file of another version.
+	// Shown as a B_WARNING_ALERT for a settings file of another version; it ends with the
+	// settings file's path and a full stop.
 	static constexpr const char* kVersionText = "A settings file from a different version was "
 		"found, using that (but resetting window dimensions).\n\n*If* anything should look or "
-		"behave stangely, please quit the app and delete the old settings located in "
-		"/boot/home/config/settings.";
+		"behave stangely, please quit the app and delete the old settings located in ";
+	static std::string VersionText();
 	static constexpr const char* kVersionButton = "OK";
 
 	// The alert a freshly loaded store calls for. For a file of another version the store

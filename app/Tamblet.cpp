@@ -81,7 +81,7 @@ TambletApp::ShowStartupAlert()
 			ThrowAlert(SettingsCheck::kWelcomeText, SettingsCheck::kWelcomeButton, B_IDEA_ALERT);
 			break;
 		case StartupAlert::kVersion:
-			ThrowAlert(SettingsCheck::kVersionText, SettingsCheck::kVersionButton,
+			ThrowAlert(SettingsCheck::VersionText().c_str(), SettingsCheck::kVersionButton,
 				B_WARNING_ALERT);
 			break;
 		case StartupAlert::kNone:

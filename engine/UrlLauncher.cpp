@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <AppDefs.h>
+#include <Entry.h>
 #include <Message.h>
 #include <Roster.h>
 
@@ -114,8 +115,18 @@ LaunchFailureReason(status_t result)
 		case B_LAUNCH_FAILED:
 			return "B_LAUNCH_FAILED (the preferred app failed to launch)";
 		default:
-			return "UNKNOWN ERROR. There could be a problem with the BeOS filetypes database.";
+			return "UNKNOWN ERROR. There could be a problem with the desktop's MIME associations.";
 	}
+}
+
+
+// Only an application of the kit takes a stream as its first message; a desktop program gets the
+// URL as its argument instead.
+bool
+TakesMessages(const char* type)
+{
+	entry_ref application;
+	return be_roster->FindApp(type, &application) == B_OK || be_roster->IsRunning(type);
 }
 
 }
@@ -139,7 +150,7 @@ ShellWindow::LaunchURLs(BString url, BString scheme)
 {
 	const char* type = TypeOfScheme(scheme);
 	status_t result;
-	if (scheme == kAudioStreamScheme) {
+	if (scheme == kAudioStreamScheme && TakesMessages(type)) {
 		BMessage stream(B_REFS_RECEIVED);
 		stream.AddString("be:url", url);
 		result = be_roster->Launch(type, &stream);

@@ -28,7 +28,7 @@ InputWindow::InputWindow(BHandler* target, const char* title, window_type type, 
 	BWindow(BRect(100, 100, 100, 100), title, type, flags, workspaces),
 	fInputBar(NULL),
 	fSetButton(NULL),
-	fTarget(target)
+	fTarget(target != NULL && target->Looper() != NULL ? BMessenger(target) : BMessenger())
 {
 	const BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
 	ResizeTo(kWidth, kHeight);
@@ -104,10 +104,9 @@ InputWindow::DeliverEntry()
 status_t
 InputWindow::PostReply(const char* text)
 {
-	BLooper* looper = fTarget != NULL ? fTarget->Looper() : NULL;
-	if (looper == NULL)
+	if (!fTarget.IsValid())
 		return B_BAD_HANDLER;
 	BMessage reply(kInputWindowReply);
 	reply.AddString("value", text);
-	return looper->PostMessage(&reply, fTarget, NULL);
+	return fTarget.SendMessage(&reply);
 }

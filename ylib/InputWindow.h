@@ -3,6 +3,7 @@
 #ifndef YLIB_INPUT_WINDOW_H
 #define YLIB_INPUT_WINDOW_H
 
+#include <Messenger.h>
 #include <Window.h>
 
 class BButton;
@@ -20,7 +21,8 @@ enum : uint32 {
 // and closes itself. It shows itself on construction; the caller only receives the reply.
 class InputWindow : public BWindow {
 public:
-	// target is not owned.
+	// target is not owned; the window keeps a messenger to it, so a target gone by the time
+	// the text is confirmed is told apart safely.
 	InputWindow(BHandler* target, const char* title, window_type type, uint32 flags,
 		uint32 workspaces);
 	~InputWindow() override;
@@ -34,7 +36,7 @@ private:
 
 	BTextControl* fInputBar;
 	BButton* fSetButton;
-	BHandler* fTarget;
+	BMessenger fTarget;
 };
 
 #endif

@@ -140,7 +140,7 @@ TEST_F(AboutBoxTest, ButtonsLaunchThroughTheActiveShellWindow)
 	};
 	const Case cases[] = {
 		{AboutBox::kWeb, "Error launching http URL: UNKNOWN ERROR. There could be a problem with "
-			"the BeOS filetypes database.", redCol, nullptr},
+			"the desktop's MIME associations.", redCol, nullptr},
 		{AboutBox::kEmail, "Launching URL: email", greenCol, "mailto"},
 	};
 	StartWith();

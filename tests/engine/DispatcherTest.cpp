@@ -52,7 +52,7 @@ TEST_F(DispatcherTest, RecognisersTakeTheirCommandsInOrder)
 		{"cd sub", "Work Dir changed.", base + "/sub", 0},
 		// A URL is tried before a folder or file of the same name.
 		{"www.nowhere", "Error launching http URL: UNKNOWN ERROR. There could be a problem with "
-			"the BeOS filetypes database.", base, 0},
+			"the desktop's MIME associations.", base, 0},
 		{"sub", "Tracker folder opened, workdir changed.", base + "/sub", 1},
 		{"notes.txt", "Launching file with preferred app.", base, 0},
 		// The form with a semicolon moves and then runs the whole line in the shell.

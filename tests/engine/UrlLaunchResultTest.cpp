@@ -31,19 +31,16 @@ TEST_F(UrlLaunchResultTest, EachResultHasItsReason)
 		const char* status;
 	} cases[] = {
 		{"http://example.org", "http", B_LAUNCH_FAILED_NO_PREFERRED_APP,
-			"Error launching http URL: UNKNOWN ERROR. There could be a problem with the BeOS "
-			"filetypes database."},
+			"Error launching http URL: UNKNOWN ERROR. There could be a problem with the "
+			"desktop's MIME associations."},
 		{"mailto:a@example.org", "email", B_LAUNCH_FAILED_NO_PREFERRED_APP,
-			"Error launching email URL: UNKNOWN ERROR. There could be a problem with the BeOS "
-			"filetypes database."},
-		{"http://stream.example.org", "audiostream", B_BAD_VALUE,
-			"Error launching audiostream URL: B_BAD_VALUE (the preferred app only accepts "
-			"command-line arguments, no messages. Try a shell command instead.)"},
+			"Error launching email URL: UNKNOWN ERROR. There could be a problem with the "
+			"desktop's MIME associations."},
 		{"host/room", "beshare", B_LAUNCH_FAILED,
 			"Error launching beshare URL: B_LAUNCH_FAILED (the preferred app failed to launch)"},
 		{"gopher://x", "gopher", B_LAUNCH_FAILED_NO_PREFERRED_APP,
-			"Error launching gopher URL: UNKNOWN ERROR. There could be a problem with the BeOS "
-			"filetypes database."},
+			"Error launching gopher URL: UNKNOWN ERROR. There could be a problem with the "
+			"desktop's MIME associations."},
 	};
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.scheme);
@@ -60,7 +57,7 @@ TEST_F(UrlLaunchResultTest, FailedLaunchStillEndsTheDispatch)
 	StartWith();
 	Enter("www.example.org");
 	EXPECT_EQ(StatusText(window), "Error launching http URL: UNKNOWN ERROR. There could be a "
-		"problem with the BeOS filetypes database.");
+		"problem with the desktop's MIME associations.");
 	EXPECT_EQ(TrackerCalls().size(), 0u) << "a URL is never tried as a folder or file";
 }
 

@@ -23,8 +23,6 @@ TEST_F(UrlLauncherTest, TwelvePrefixesReachTheirSchemesHandler)
 {
 	StartWith();
 	RecordingDesktop& recorder = PinnedHandlers::Desktop();
-	const char* const noMessages = "Error launching audiostream URL: B_BAD_VALUE (the preferred "
-		"app only accepts command-line arguments, no messages. Try a shell command instead.)";
 	struct Case {
 		const char* command;
 		const char* handler;
@@ -48,9 +46,11 @@ TEST_F(UrlLauncherTest, TwelvePrefixesReachTheirSchemesHandler)
 		{"news://news.example.org", "news", "news://news.example.org", "Launching URL: news"},
 		{"telnet://bbs.example.org", "telnet", "telnet://bbs.example.org",
 			"Launching URL: telnet"},
-		// The playlist application is a desktop program, which takes no start-up message.
-		{"audio://stream.example.org", nullptr, nullptr, noMessages},
-		{"audio://http://stream.example.org", nullptr, nullptr, noMessages},
+		// The playlist application is a desktop program: it gets the stream as its argument.
+		{"audio://stream.example.org", "playlist", "http://stream.example.org",
+			"Launching URL: audiostream"},
+		{"audio://http://stream.example.org", "playlist", "http://stream.example.org",
+			"Launching URL: audiostream"},
 	};
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.command);
@@ -66,7 +66,6 @@ TEST_F(UrlLauncherTest, TwelvePrefixesReachTheirSchemesHandler)
 		ASSERT_EQ(calls.size(), before + 1);
 		EXPECT_EQ(calls.back(), RecordingDesktop::Call{test.argument});
 	}
-	EXPECT_TRUE(recorder.Calls("playlist").empty());
 }
 
 TEST_F(UrlLauncherTest, OtherTextsAreNoUrls)

@@ -95,7 +95,7 @@ TEST_F(ProgramTest, SettingsOfAnotherVersionWarnAndOpenAtTheDefaultFrame)
 		settings.SetRect("winsize", BRect(200, 200, 600, 270));
 	});
 	ASSERT_TRUE(StartProgram(false));
-	AnswerAlert(SettingsCheck::kVersionText);
+	AnswerAlert(SettingsCheck::VersionText().c_str());
 	ASSERT_TRUE(AwaitConstructed());
 	EXPECT_EQ(FrameOf(ShellWindowAt(0)), BRect(30, 30, 350, 100));
 	BRect kept;

@@ -182,3 +182,17 @@ TEST_F(InputWindowTest, ATargetWithoutALooperShowsTheErrorAndCloses)
 	EXPECT_GE(system_time() - confirmed, 1900000) << "after the two seconds";
 	EXPECT_EQ(replies->Replies(), 0);
 }
+
+
+// The target's looper quits (and deletes itself with its handler) while the window is open.
+TEST_F(InputWindowTest, ATargetGoneBeforeTheConfirmationGetsNothingAndTheWindowCloses)
+{
+	ReplyLooper* leaving = new ReplyLooper();
+	leaving->Run();
+	InputWindow* window = Open(leaving);
+	desktop->TypeText("too late");
+	ASSERT_TRUE(leaving->Lock());
+	leaving->Quit();
+	desktop->Click(TestDesktop::ScreenCenterOf(window, "setbut"));
+	EXPECT_TRUE(desktop->WaitFor([&] { return !InputWindowShows(); }, 5000000));
+}
