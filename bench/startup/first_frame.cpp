@@ -4,10 +4,13 @@
 // root window sees any drawing on the screen, so drawing done before the probe has found the
 // program's window is not missed. Windows are told apart by the process that owns their X client.
 //
-//   bench_first_frame [--input FILE] [--settle MS] [--timeout MS] -- PROGRAM [ARG...]
+//   bench_first_frame [--input FILE] [--settle MS] [--timeout MS] [--owner PID] -- PROGRAM [ARG...]
 //
 // Prints one line: milliseconds from the start to the first window created, to the first window
 // mapped and to the first frame, and the program's peak and current resident size after settling.
+// With --owner the window watched for is a new one of the running process PID, which the program
+// asks to open (a second start handing over to the first): the line then gives the times to the
+// new window's frame and to the program's end, and the program is not stopped.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
@@ -37,6 +40,7 @@ struct Options {
 	std::string input = "/dev/null";
 	int settleMs = 300;
 	int timeoutMs = 10000;
+	pid_t owner = -1;
 	std::vector<char*> command;
 };
 
@@ -51,6 +55,9 @@ struct Probe {
 	Window root = None;
 	int damageEvent = 0;
 	pid_t child = -1;
+	// Whose windows count: the child's, or those of the process it hands over to.
+	pid_t owner = -1;
+	double ended = -1;
 	timespec start{};
 	std::vector<Window> windows;
 	Timeline timeline;
@@ -85,6 +92,8 @@ ParseOptions(int argc, char** argv, Options& options)
 			options.settleMs = std::atoi(argv[++at]);
 		else if (std::strcmp(argv[at], "--timeout") == 0)
 			options.timeoutMs = std::atoi(argv[++at]);
+		else if (std::strcmp(argv[at], "--owner") == 0)
+			options.owner = std::atoi(argv[++at]);
 		else
 			return false;
 	}
@@ -166,7 +175,7 @@ NoteMapped(Probe& probe, double at)
 void
 AdoptIfOurs(Probe& probe, Window window, double at)
 {
-	if (OwnerOf(probe.display, window) != probe.child)
+	if (OwnerOf(probe.display, window) != probe.owner)
 		return;
 	probe.windows.push_back(window);
 	// After a window manager reparents the window, its map shows only on the window itself.
@@ -215,9 +224,14 @@ StartProgram(Probe& probe, const Options& options)
 }
 
 bool
-ChildRuns(pid_t child)
+ChildRuns(Probe& probe)
 {
-	return waitpid(child, nullptr, WNOHANG) == 0;
+	if (probe.ended >= 0)
+		return false;
+	if (waitpid(probe.child, nullptr, WNOHANG) == 0)
+		return true;
+	probe.ended = MillisecondsSince(probe.start);
+	return false;
 }
 
 void
@@ -231,7 +245,9 @@ WaitForFrame(Probe& probe, const Options& options)
 			Handle(probe, event, MillisecondsSince(probe.start));
 		}
 		const int left = options.timeoutMs - int(MillisecondsSince(probe.start));
-		if (probe.timeline.frame >= 0 || left <= 0 || !ChildRuns(probe.child))
+		// A program handing over ends before the window it asked for is drawn.
+		if (probe.timeline.frame >= 0 || left <= 0
+			|| (!ChildRuns(probe) && probe.owner == probe.child))
 			return;
 		pollfd ready{fd, POLLIN, 0};
 		poll(&ready, 1, std::min(left, 50));
@@ -285,6 +301,26 @@ OpenDisplay(Probe& probe)
 	return true;
 }
 
+// The new window's frame and the end of the program that asked for it, which is reaped here.
+int
+ReportHandOver(Probe& probe)
+{
+	while (ChildRuns(probe) && MillisecondsSince(probe.start) < 10000)
+		usleep(200);
+	if (probe.ended < 0) {
+		kill(probe.child, SIGKILL);
+		waitpid(probe.child, nullptr, 0);
+	}
+	XCloseDisplay(probe.display);
+	if (probe.timeline.frame < 0) {
+		std::printf("frame_ms=none exit_ms=%.2f\n", probe.ended);
+		return 1;
+	}
+	std::printf("frame_ms=%.2f created_ms=%.2f mapped_ms=%.2f exit_ms=%.2f\n", probe.timeline.frame,
+		probe.timeline.created, probe.timeline.mapped, probe.ended);
+	return 0;
+}
+
 }
 
 
@@ -293,7 +329,8 @@ main(int argc, char** argv)
 {
 	Options options;
 	if (!ParseOptions(argc, argv, options)) {
-		std::fprintf(stderr, "usage: %s [--input FILE] [--settle MS] [--timeout MS] -- PROGRAM [ARG...]\n",
+		std::fprintf(stderr,
+			"usage: %s [--input FILE] [--settle MS] [--timeout MS] [--owner PID] -- PROGRAM [ARG...]\n",
 			argv[0]);
 		return 2;
 	}
@@ -307,7 +344,10 @@ main(int argc, char** argv)
 		std::fprintf(stderr, "%s: cannot start %s\n", argv[0], options.command[0]);
 		return 2;
 	}
+	probe.owner = options.owner > 0 ? options.owner : probe.child;
 	WaitForFrame(probe, options);
+	if (options.owner > 0)
+		return ReportHandOver(probe);
 	const Timeline timeline = probe.timeline;
 	if (timeline.frame < 0) {
 		std::printf("frame_ms=none created_ms=%.2f mapped_ms=%.2f\n", timeline.created,
