@@ -15,6 +15,7 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <Messenger.h>
+#include <Roster.h>
 #include <Screen.h>
 
 #include "Colors.h"
@@ -233,9 +234,7 @@ ShellWindow::BuildFileMenu()
 	BMenu* menu = new YMenu("File", fMenuBar, B_ITEMS_IN_COLUMN);
 	fOpenFilesItem = NewItem("Open Files..", 'opfp', 'O');
 	menu->AddItem(fOpenFilesItem);
-	BMenuItem* find = NewItem("Tracker Find..", 'Tfnd', 'F');
-	find->SetTarget(BMessenger(TambletApp::kTrackerSignature));
-	menu->AddItem(find);
+	menu->AddItem(NewItem("Tracker Find..", 'Tfnd', 'F'));
 	menu->AddSeparatorItem();
 	BMenuItem* about = NewItem("About Tamblet", B_ABOUT_REQUESTED, 'A', B_SHIFT_KEY);
 	about->SetTarget(be_app);
@@ -391,6 +390,9 @@ ShellWindow::MessageReceived(BMessage* message)
 		case 'opwi':
 			OpenPrefWin();
 			break;
+		case 'Tfnd':
+			FindInTracker(message);
+			break;
 		case 'nwin':
 			be_app->PostMessage('nwin');
 			break;
@@ -453,6 +455,19 @@ ShellWindow::RequestFilePanel()
 	be_app->PostMessage(&request);
 	// Later requests come straight from the item: the panel keeps the folder it was left in.
 	fOpenFilesItem->SetTarget(NULL, be_app);
+}
+
+
+// The file manager takes the find request; the roster starts it first when it is not running, as
+// the platform's file manager always runs.
+void
+ShellWindow::FindInTracker(BMessage* message)
+{
+	BMessage find(message->what);
+	status_t result = be_roster->Launch(TambletApp::kTrackerSignature, &find);
+	if (result != B_OK && result != B_ALREADY_RUNNING)
+		std::fprintf(stderr, "Tracker Find: Tracker could not be started (error %d).\n",
+			static_cast<int>(result));
 }
 
 

@@ -110,6 +110,7 @@ private:
 	void BuildStatusLine();
 	void ReportStatus(BMessage* message);
 	void RequestFilePanel();
+	void FindInTracker(BMessage* message);
 	void MinimizeFromMenu();
 	void ToggleOption(const char* key, bool value);
 	BString FileRefList(BMessage* message, bool leafNames, BString* folder) const;

@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include <AppFileInfo.h>
 #include <FileContents.h>
+#include <FindDirectory.h>
+#include <Path.h>
 
 #include "RosterSocket.h"
 
@@ -23,6 +26,33 @@ status_t MakeFolders(const std::string& path)
 		if (slash == std::string::npos)
 			return B_OK;
 	}
+}
+
+// The platform's own programs, which are always there: their stand-ins in the system folder.
+struct SystemProgram {
+	const char* signature;
+	const char* name;
+};
+
+const SystemProgram kSystemPrograms[] = {
+	{"application/x-vnd.Be-TRAK", "Tracker"},
+};
+
+status_t FindSystemProgram(const char* signature, std::string* executable, uint32* flags)
+{
+	for (const SystemProgram& program : kSystemPrograms) {
+		BPath system;
+		if (strcmp(program.signature, signature) != 0
+			|| find_directory(B_BEOS_SYSTEM_DIRECTORY, &system) != B_OK)
+			continue;
+		const std::string path = std::string(system.Path()) + "/" + program.name;
+		if (access(path.c_str(), X_OK) != 0)
+			return B_ENTRY_NOT_FOUND;
+		*executable = path;
+		*flags = B_SINGLE_LAUNCH;
+		return B_OK;
+	}
+	return B_ENTRY_NOT_FOUND;
 }
 
 } // namespace
@@ -127,5 +157,5 @@ status_t AppRegistry::Find(const char* signature, std::string* executable, uint3
 			return B_OK;
 	}
 	executable->clear();
-	return B_ENTRY_NOT_FOUND;
+	return FindSystemProgram(signature, executable, flags);
 }

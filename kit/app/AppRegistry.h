@@ -17,7 +17,8 @@ public:
 	static status_t Record(const char* signature, const std::string& executable, uint32 flags);
 	// The user's record first, then those of $XDG_DATA_DIRS (else /usr/local/share:/usr/share)
 	// in order; a record whose executable is gone (a removed build, an uninstalled program) is
-	// passed over. B_ENTRY_NOT_FOUND when no record names an executable that is there.
+	// passed over. Without a record, the platform's own programs (the file manager) are found in
+	// the system folder. B_ENTRY_NOT_FOUND when no executable is there.
 	static status_t Find(const char* signature, std::string* executable, uint32* flags);
 };
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <Alert.h>
+#include <InterfaceDefs.h>
 #include <Message.h>
 #include <Roster.h>
 
@@ -59,8 +61,7 @@ void TrackerApp::MessageReceived(BMessage* message)
 	if (message->what == kFindMessage) {
 		if (IsLaunching())
 			fStartedWithWork = true;
-		if (FileSearch::Open() != B_OK)
-			fFailed = true;
+		FindFiles();
 		return;
 	}
 	BApplication::MessageReceived(message);
@@ -89,6 +90,22 @@ void TrackerApp::QuitWhenDone()
 {
 	if (fStartedWithWork && fAddOnsRunning == 0)
 		PostMessage(B_QUIT_REQUESTED);
+}
+
+// Without a search program the user who asked is told so in an alert, not only on standard
+// error, which nobody sees when a menu started the search.
+void TrackerApp::FindFiles()
+{
+	status_t status = FileSearch::Open();
+	if (status == B_OK)
+		return;
+	fFailed = true;
+	if (status == B_ENTRY_NOT_FOUND) {
+		BAlert* alert = new BAlert("Tracker", kNoSearchProgramText, "OK", NULL, NULL,
+			B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->SetShortcut(0, B_ESCAPE);
+		alert->Go();
+	}
 }
 
 void TrackerApp::Open(const char* path)

@@ -6,6 +6,9 @@
 
 // What the file manager's find command sends.
 const uint32 kFindMessage = 'Tfnd';
+// The alert shown for it when no file search program is installed.
+const char* const kNoSearchProgramText = "No file search program is installed.\n\n"
+	"Install one, for example Catfish, to find files from here.";
 
 class TrackerApp : public BApplication {
 public:
@@ -21,6 +24,7 @@ public:
 
 private:
 	void Open(const char* path);
+	void FindFiles();
 	bool ServesTheSignature() const;
 
 	void AddOnDone(BMessage* message);

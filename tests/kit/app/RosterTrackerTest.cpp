@@ -11,6 +11,7 @@
 
 #include <AppDefs.h>
 #include <FindDirectory.h>
+#include <Message.h>
 #include <Messenger.h>
 #include <Path.h>
 #include <Roster.h>
@@ -118,6 +119,17 @@ TEST_F(RosterTrackerTest, FindBySignatureStartsTheDesktopsFileSearch)
 	EXPECT_EQ(fDesktop.WaitForCalls("catfish", 1, kPatience).size(), 1u);
 	EXPECT_EQ(messenger.SendMessage(B_QUIT_REQUESTED), B_OK);
 	EXPECT_EQ(WaitForExit(tracker, kPatience), 0);
+}
+
+TEST_F(RosterTrackerTest, FindBySignatureStartsTrackerWhenItDoesNotRun)
+{
+	fDesktop.AddHandler("catfish", "", {});
+	ASSERT_FALSE(be_roster->IsRunning(kTrackerSignature));
+	BMessage find('Tfnd');
+	EXPECT_EQ(be_roster->Launch(kTrackerSignature, &find), B_OK);
+	EXPECT_EQ(fDesktop.WaitForCalls("catfish", 1, kPatience).size(), 1u);
+	// Started for the search, it ends once the search program runs.
+	EXPECT_TRUE(WaitUntil([] { return !be_roster->IsRunning(kTrackerSignature); }, kPatience));
 }
 
 } // namespace
