@@ -225,7 +225,8 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	fPulseRate = 500000;
 	fPulseViews = 0;
 
-	fPainter = std::make_unique<Painter>(frame.IntegerWidth() + 1, frame.IntegerHeight() + 1);
+	fPainter = std::make_unique<Painter>(frame.IntegerWidth() + 1, frame.IntegerHeight() + 1,
+		fBackend->ScaleFactor());
 	fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL_SIDES, 0);
 	fTopView->fIsTopView = true;
 	fTopView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
@@ -1516,7 +1517,7 @@ BWindow::Present(const BRegion& region) const
 	for (int32 i = 0; i < region.CountRects(); i++)
 		rects.push_back(region.RectAt(i));
 	fBackend->Present(fBackendWindow, fPainter->Bits(), fPainter->BytesPerRow(),
-		fPainter->Width(), fPainter->Height(), rects.data(), (int32)rects.size());
+		fPainter->PixelWidth(), fPainter->PixelHeight(), rects.data(), (int32)rects.size());
 }
 
 

@@ -161,7 +161,8 @@ public:
 
 	// Copies the dirty rectangles (window coordinates, edges included, clipped to the image) of
 	// the window's image before it returns, so the caller may draw again at once. The image is
-	// width x height premultiplied ARGB32 words, 0xAARRGGBB in native order.
+	// width x height premultiplied ARGB32 words, 0xAARRGGBB in native order, ScaleFactor pixels
+	// for each point of the window in either direction.
 	virtual status_t Present(backend_window window, const uint32* pixels, int32 bytesPerRow,
 		int32 width, int32 height, const BRect* dirty, int32 count) = 0;
 
@@ -170,6 +171,10 @@ public:
 	// Answers a kServerPing.
 	virtual status_t AnswerPing(backend_window window, int64 serial) = 0;
 
+	// Pixels per point, in either direction, on the display: 1, or 2 or 3 on a dense screen. Every
+	// coordinate of this interface is in points; windows present their images this much finer.
+	// Fixed for the life of the backend.
+	virtual int32 ScaleFactor() = 0;
 	// The main screen, in screen coordinates, edges included: (0, 0, 1023, 767) for 1024 x 768.
 	virtual BRect ScreenFrame() = 0;
 	// The part of the main screen the window's content may fill with its decorations still on

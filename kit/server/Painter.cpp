@@ -107,10 +107,11 @@ bool readable_space(color_space space)
 
 } // namespace
 
-Painter::Painter(int32 width, int32 height)
+Painter::Painter(int32 width, int32 height, int32 scale)
 	:
 	fWidth(0),
 	fHeight(0),
+	fScale(std::clamp<int32>(scale, 1, 4)),
 	fSurface(nullptr),
 	fCairo(nullptr),
 	fOrigin(0, 0),
@@ -135,20 +136,22 @@ void Painter::CreateSurface(int32 width, int32 height)
 {
 	// Cairo refuses edges beyond its limit, and memory may run out: a surface that failed has no
 	// pixels to write, so the window is given the smallest one instead.
-	fWidth = std::clamp<int32>(width, 1, kMaxSurfaceEdge);
-	fHeight = std::clamp<int32>(height, 1, kMaxSurfaceEdge);
-	fSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fWidth, fHeight);
+	fWidth = std::clamp<int32>(width, 1, kMaxSurfaceEdge / fScale);
+	fHeight = std::clamp<int32>(height, 1, kMaxSurfaceEdge / fScale);
+	fSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, PixelWidth(), PixelHeight());
 	if (cairo_surface_status(fSurface) != CAIRO_STATUS_SUCCESS) {
 		cairo_surface_destroy(fSurface);
 		fWidth = 1;
 		fHeight = 1;
-		fSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fWidth, fHeight);
+		fSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, PixelWidth(), PixelHeight());
 	}
+	// Text goes through cairo in points, drawn with the image's pixels.
+	cairo_surface_set_device_scale(fSurface, fScale, fScale);
 	fCairo = cairo_create(fSurface);
 	uint32* bits = Bits();
 	const int32 stride = BytesPerRow() / 4;
-	for (int32 y = 0; y < fHeight; y++)
-		std::fill_n(bits + y * stride, fWidth, kOpaqueWhite);
+	for (int32 y = 0; y < PixelHeight(); y++)
+		std::fill_n(bits + y * stride, PixelWidth(), kOpaqueWhite);
 	ClearClipping();
 }
 
@@ -164,8 +167,8 @@ void Painter::Resize(int32 width, int32 height)
 	CreateSurface(width, height);
 	uint32* bits = Bits();
 	const int32 stride = BytesPerRow() / 4;
-	const int32 keptWidth = std::min(oldWidth, fWidth);
-	for (int32 y = 0; y < std::min(oldHeight, fHeight); y++)
+	const int32 keptWidth = std::min(oldWidth, fWidth) * fScale;
+	for (int32 y = 0; y < std::min(oldHeight, fHeight) * fScale; y++)
 		std::copy_n(oldBits + y * oldStride, keptWidth, bits + y * stride);
 
 	cairo_destroy(oldCairo);
@@ -192,12 +195,12 @@ uint32 Painter::PixelAt(int32 x, int32 y) const
 {
 	if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
 		return 0;
-	return Bits()[y * (BytesPerRow() / 4) + x];
+	return Bits()[y * fScale * (BytesPerRow() / 4) + x * fScale];
 }
 
 status_t Painter::WritePNG(const char* path) const
 {
-	return WritePNG(Bits(), fWidth, fHeight, BytesPerRow(), path);
+	return WritePNG(Bits(), PixelWidth(), PixelHeight(), BytesPerRow(), path);
 }
 
 status_t Painter::WritePNG(const uint32* pixels, int32 width, int32 height, int32 bytesPerRow,
@@ -301,7 +304,6 @@ uint32 Painter::Shade(uint32 dst, bool high) const
 
 void Painter::PaintSpan(int32 y, int32 x0, int32 x1, const pattern& p)
 {
-	uint32* row = Bits() + y * (BytesPerRow() / 4);
 	const bool solidHigh = is_solid(p, 0xff);
 	const bool solidLow = is_solid(p, 0x00);
 	for (const ClipRect& clip : fClipping) {
@@ -311,12 +313,16 @@ void Painter::PaintSpan(int32 y, int32 x0, int32 x1, const pattern& p)
 		const int32 to = std::min(x1, clip.right);
 		if (from > to)
 			continue;
-		if (fDrawingMode == B_OP_COPY && (solidHigh || solidLow)) {
-			std::fill(row + from, row + to + 1, opaque_word(solidHigh ? fHighColor : fLowColor));
-			continue;
+		for (int32 pixelY = y * fScale; pixelY < (y + 1) * fScale; pixelY++) {
+			uint32* row = Bits() + pixelY * (BytesPerRow() / 4);
+			if (fDrawingMode == B_OP_COPY && (solidHigh || solidLow)) {
+				std::fill(row + from * fScale, row + (to + 1) * fScale,
+					opaque_word(solidHigh ? fHighColor : fLowColor));
+				continue;
+			}
+			for (int32 x = from * fScale; x < (to + 1) * fScale; x++)
+				row[x] = Shade(row[x], solidHigh || (!solidLow && pattern_bit(p, x / fScale, y)));
 		}
-		for (int32 x = from; x <= to; x++)
-			row[x] = Shade(row[x], solidHigh || (!solidLow && pattern_bit(p, x, y)));
 	}
 }
 
@@ -348,6 +354,12 @@ Painter::PixelRect Painter::ToImage(BRect rect) const
 {
 	return PixelRect{to_pixel(rect.left + fOrigin.x), to_pixel(rect.top + fOrigin.y),
 		to_pixel(rect.right + fOrigin.x), to_pixel(rect.bottom + fOrigin.y)};
+}
+
+Painter::PixelRect Painter::ToPixels(PixelRect points) const
+{
+	return PixelRect{points.left * fScale, points.top * fScale, (points.right + 1) * fScale - 1,
+		(points.bottom + 1) * fScale - 1};
 }
 
 int32 Painter::PenPixels() const
@@ -743,19 +755,23 @@ status_t Painter::DrawBitmap(const void* bits, color_space space, int32 bytesPer
 	if (from.left > from.right || from.top > from.bottom || to.left > to.right
 		|| to.top > to.bottom)
 		return B_BAD_VALUE;
-	const float scaleX = float(from.right - from.left + 1) / (to.right - to.left + 1);
-	const float scaleY = float(from.bottom - from.top + 1) / (to.bottom - to.top + 1);
+	// Sampled once per pixel of the image, so a bitmap drawn larger than itself is as fine as
+	// the image allows.
+	const PixelRect target = ToPixels(to);
+	const float scaleX = float(from.right - from.left + 1) / (target.right - target.left + 1);
+	const float scaleY = float(from.bottom - from.top + 1) / (target.bottom - target.top + 1);
 	const uint8* source = static_cast<const uint8*>(bits);
 	uint32* image = Bits();
 	const int32 stride = BytesPerRow() / 4;
-	for (const ClipRect& clip : fClipping) {
-		for (int32 y = std::max(to.top, clip.top); y <= std::min(to.bottom, clip.bottom); y++) {
-			const int32 sy = from.top + int32((y - to.top + 0.5f) * scaleY);
+	for (const ClipRect& points : fClipping) {
+		const PixelRect clip = ToPixels(points);
+		for (int32 y = std::max(target.top, clip.top); y <= std::min(target.bottom, clip.bottom); y++) {
+			const int32 sy = from.top + int32((y - target.top + 0.5f) * scaleY);
 			if (sy < 0 || sy >= bitmapHeight)
 				continue;
-			for (int32 x = std::max(to.left, clip.left); x <= std::min(to.right, clip.right);
+			for (int32 x = std::max(target.left, clip.left); x <= std::min(target.right, clip.right);
 				x++) {
-				const int32 sx = from.left + int32((x - to.left + 0.5f) * scaleX);
+				const int32 sx = from.left + int32((x - target.left + 0.5f) * scaleX);
 				if (sx < 0 || sx >= bitmapWidth)
 					continue;
 				bool transparent;
@@ -784,14 +800,16 @@ status_t Painter::FillTiled(const void* bits, color_space space, int32 bytesPerR
 	const uint8* source = static_cast<const uint8*>(bits);
 	uint32* image = Bits();
 	const int32 stride = BytesPerRow() / 4;
-	for (const ClipRect& clip : fClipping) {
-		for (int32 y = std::max(to.top, clip.top); y <= std::min(to.bottom, clip.bottom); y++) {
-			const int32 sy = wrap(y - originY, tileHeight);
-			for (int32 x = std::max(to.left, clip.left); x <= std::min(to.right, clip.right);
+	const PixelRect target = ToPixels(to);
+	for (const ClipRect& points : fClipping) {
+		const PixelRect clip = ToPixels(points);
+		for (int32 y = std::max(target.top, clip.top); y <= std::min(target.bottom, clip.bottom); y++) {
+			const int32 sy = wrap(y / fScale - originY, tileHeight);
+			for (int32 x = std::max(target.left, clip.left); x <= std::min(target.right, clip.right);
 				x++) {
 				bool transparent;
 				const rgb_color color = read_pixel(source, space, bytesPerRow,
-					wrap(x - originX, tileWidth), sy, &transparent);
+					wrap(x / fScale - originX, tileWidth), sy, &transparent);
 				PaintBitmapPixel(image[y * stride + x], color, transparent);
 			}
 		}
@@ -801,15 +819,17 @@ status_t Painter::FillTiled(const void* bits, color_space space, int32 bytesPerR
 
 void Painter::CopyBits(BRect src, BRect dst)
 {
-	const PixelRect from = ToImage(src);
-	const PixelRect to = ToImage(dst);
+	const PixelRect from = ToPixels(ToImage(src));
+	const PixelRect to = ToPixels(ToImage(dst));
 	const int32 width = std::min(from.right - from.left, to.right - to.left) + 1;
 	const int32 height = std::min(from.bottom - from.top, to.bottom - to.top) + 1;
 	if (width <= 0 || height <= 0)
 		return;
 	uint32* image = Bits();
 	const int32 stride = BytesPerRow() / 4;
-	auto inImage = [&](int32 x, int32 y) { return x >= 0 && y >= 0 && x < fWidth && y < fHeight; };
+	auto inImage = [&](int32 x, int32 y) {
+		return x >= 0 && y >= 0 && x < PixelWidth() && y < PixelHeight();
+	};
 	std::vector<uint32> copy(size_t(width) * height);
 	std::vector<bool> valid(copy.size());
 	for (int32 y = 0; y < height; y++) {
@@ -820,7 +840,8 @@ void Painter::CopyBits(BRect src, BRect dst)
 			valid[y * width + x] = true;
 		}
 	}
-	for (const ClipRect& clip : fClipping) {
+	for (const ClipRect& points : fClipping) {
+		const PixelRect clip = ToPixels(points);
 		for (int32 y = std::max(to.top, clip.top); y <= std::min(to.top + height - 1, clip.bottom);
 			y++) {
 			for (int32 x = std::max(to.left, clip.left);

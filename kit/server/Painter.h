@@ -17,22 +17,31 @@ typedef struct _cairo_surface cairo_surface_t;
 // Coordinates of the drawing calls are view coordinates: the origin moves them into the image,
 // and only pixels inside the clipping change. Rectangles cover both edges, a one-pixel line
 // covers both end points, and shapes other than text are drawn without antialiasing.
+// At a scale of 2 or 3 the image holds that many pixels for each point in either direction:
+// coordinates stay in points, every point's pixels are painted alike, and text is laid out in
+// points but drawn with the finer pixels.
 class Painter {
 public:
-	// An image of width x height pixels, opaque white.
-	Painter(int32 width, int32 height);
+	// An image of width x height points, opaque white.
+	Painter(int32 width, int32 height, int32 scale = 1);
 	~Painter();
 	Painter(const Painter&) = delete;
 	Painter& operator=(const Painter&) = delete;
 
 	// Keeps the pixels that fit; new pixels are opaque white. Origin and clipping are reset.
 	void Resize(int32 width, int32 height);
+	// In points.
 	int32 Width() const { return fWidth; }
 	int32 Height() const { return fHeight; }
+	int32 Scale() const { return fScale; }
+	// The image in pixels.
+	int32 PixelWidth() const { return fWidth * fScale; }
+	int32 PixelHeight() const { return fHeight * fScale; }
 	// Premultiplied ARGB32 words, 0xAARRGGBB in native order, top row first.
 	const uint32* Bits() const;
 	uint32* Bits();
 	int32 BytesPerRow() const;
+	// The first pixel of the point.
 	uint32 PixelAt(int32 x, int32 y) const;
 	status_t WritePNG(const char* path) const;
 	// Writes any ARGB32 image as a PNG file.
@@ -106,6 +115,8 @@ private:
 
 	void CreateSurface(int32 width, int32 height);
 	PixelRect ToImage(BRect rect) const;
+	// A rectangle of points as the pixels that show it.
+	PixelRect ToPixels(PixelRect points) const;
 	int32 PenPixels() const;
 	uint32 Apply(uint32 dst, rgb_color color) const;
 	uint32 Shade(uint32 dst, bool high) const;
@@ -122,6 +133,7 @@ private:
 
 	int32 fWidth;
 	int32 fHeight;
+	int32 fScale;
 	cairo_surface_t* fSurface;
 	cairo_t* fCairo;
 	BPoint fOrigin;

@@ -71,6 +71,8 @@ public:
 	status_t WaitPresented(backend_window window) override;
 	// The desktop has no window manager that pings.
 	status_t AnswerPing(backend_window window, int64 serial) override;
+	// One pixel a point.
+	int32 ScaleFactor() override { return 1; }
 	BRect ScreenFrame() override;
 	// The whole screen: the desktop has no panels and draws no frames.
 	BRect UsableFrame(backend_window window) override;

@@ -21,6 +21,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
@@ -151,6 +152,61 @@ std::string LocaleName()
 	return "C";
 }
 
+// The display's pixels and the kit's points: a point covers scale x scale pixels.
+
+int PointOf(int pixels, int scale)
+{
+	return pixels >= 0 ? pixels / scale : -((-pixels + scale - 1) / scale);
+}
+
+BPoint PointsOf(int x, int y, int scale)
+{
+	return BPoint(PointOf(x, scale), PointOf(y, scale));
+}
+
+X11Window::Area PointsOf(const X11Window::Area& pixels, int scale)
+{
+	int left = PointOf(pixels.x, scale);
+	int top = PointOf(pixels.y, scale);
+	return {left, top, std::max(1, PointOf(pixels.x + pixels.width, scale) - left),
+		std::max(1, PointOf(pixels.y + pixels.height, scale) - top)};
+}
+
+BRect PointsOf(const BRect& pixels, int scale)
+{
+	return BRect(PointOf(static_cast<int>(pixels.left), scale), PointOf(static_cast<int>(pixels.top), scale),
+		PointOf(static_cast<int>(pixels.right) + 1, scale) - 1, PointOf(static_cast<int>(pixels.bottom) + 1, scale) - 1);
+}
+
+X11Window::Area PixelsOf(const X11Window::Area& points, int scale)
+{
+	return {points.x * scale, points.y * scale, points.width * scale, points.height * scale};
+}
+
+// Pixels per point: GDK_SCALE when it is set, as GTK reads it, else whole multiples of 96 dpi in
+// the Xft.dpi resource that desktops set for dense screens.
+int ScaleOf(Display* display)
+{
+	constexpr long kMaxScale = 3;
+	if (const char* forced = std::getenv("GDK_SCALE")) {
+		long scale = std::strtol(forced, nullptr, 10);
+		if (scale >= 1)
+			return static_cast<int>(std::min(scale, kMaxScale));
+	}
+	const char* resources = XResourceManagerString(display);
+	if (resources == nullptr)
+		return 1;
+	XrmInitialize();
+	XrmDatabase database = XrmGetStringDatabase(resources);
+	char* type = nullptr;
+	XrmValue value{};
+	double dpi = 96;
+	if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr)
+		dpi = std::strtod(value.addr, nullptr);
+	XrmDestroyDatabase(database);
+	return static_cast<int>(std::clamp(static_cast<long>(dpi / 96), 1l, kMaxScale));
+}
+
 BMessage* InputEvent(uint32 what, uint32 modifiers)
 {
 	BMessage* event = new BMessage(what);
@@ -184,6 +240,7 @@ X11Backend::X11Backend(Display* display)
 	fDisplay(display),
 	fScreen(DefaultScreen(display)),
 	fRoot(RootWindow(display, fScreen)),
+	fScale(ScaleOf(display)),
 	fSharedMemory(X11Image::SharedMemoryAvailable(display)),
 	fAtoms(std::make_unique<X11Atoms>(display)),
 	fQueue(std::make_unique<X11CallQueue>()),
@@ -323,7 +380,7 @@ void X11Backend::HandleEvent(XEvent& event)
 			X11Window::Area area{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
 			if (!window.Repaint(fDisplay, fGC, area)) {
 				BMessage* exposed = new BMessage(kServerWindowExposed);
-				exposed->AddRect("frame", RectOf(area));
+				exposed->AddRect("frame", RectOf(PointsOf(area, fScale)));
 				Deliver(window.Id(), exposed);
 			}
 			break;
@@ -481,8 +538,8 @@ void X11Backend::HandleButton(X11Window& window, const XEvent& event)
 	bool down = event.type == ButtonPress;
 	int32 buttons = down ? ButtonsOf(button.state) | mask : ButtonsOf(button.state) & ~mask;
 	BMessage* message = InputEvent(down ? B_MOUSE_DOWN : B_MOUSE_UP, modifiers);
-	message->AddPoint("where", BPoint(button.x, button.y));
-	message->AddPoint("screen_where", BPoint(button.x_root, button.y_root));
+	message->AddPoint("where", PointsOf(button.x, button.y, fScale));
+	message->AddPoint("screen_where", PointsOf(button.x_root, button.y_root, fScale));
 	message->AddInt32("buttons", buttons);
 	if (down) {
 		message->AddInt32("clicks",
@@ -502,8 +559,8 @@ void X11Backend::HandleMotion(X11Window& window, XEvent& event)
 	}
 	const XMotionEvent& motion = event.xmotion;
 	BMessage* message = InputEvent(B_MOUSE_MOVED, ModifiersOf(motion.state));
-	message->AddPoint("where", BPoint(motion.x, motion.y));
-	message->AddPoint("screen_where", BPoint(motion.x_root, motion.y_root));
+	message->AddPoint("where", PointsOf(motion.x, motion.y, fScale));
+	message->AddPoint("screen_where", PointsOf(motion.x_root, motion.y_root, fScale));
 	message->AddInt32("buttons", ButtonsOf(motion.state));
 	message->AddInt32("be:transit", window.pointerInside ? 0 : 1);
 	window.pointerInside = true;
@@ -520,8 +577,8 @@ void X11Backend::HandleCrossing(X11Window& window, const XEvent& event)
 		return;
 	window.pointerInside = entered;
 	BMessage* message = InputEvent(B_MOUSE_MOVED, ModifiersOf(crossing.state));
-	message->AddPoint("where", BPoint(crossing.x, crossing.y));
-	message->AddPoint("screen_where", BPoint(crossing.x_root, crossing.y_root));
+	message->AddPoint("where", PointsOf(crossing.x, crossing.y, fScale));
+	message->AddPoint("screen_where", PointsOf(crossing.x_root, crossing.y_root, fScale));
 	message->AddInt32("buttons", ButtonsOf(crossing.state));
 	message->AddInt32("be:transit", entered ? 1 : 2);
 	Deliver(window.Id(), message);
@@ -575,14 +632,15 @@ void X11Backend::HandleConfigure(X11Window& window)
 	if (now.x != before.x || now.y != before.y) {
 		BMessage* moved = new BMessage(B_WINDOW_MOVED);
 		moved->AddInt64("when", system_time());
-		moved->AddPoint("where", BPoint(now.x, now.y));
+		moved->AddPoint("where", PointsOf(now.x, now.y, fScale));
 		Deliver(window.Id(), moved);
 	}
 	if (now.width != before.width || now.height != before.height) {
 		BMessage* resized = new BMessage(B_WINDOW_RESIZED);
 		resized->AddInt64("when", system_time());
-		resized->AddFloat("width", now.width - 1);
-		resized->AddFloat("height", now.height - 1);
+		X11Window::Area size = PointsOf(now, fScale);
+		resized->AddFloat("width", size.width - 1);
+		resized->AddFloat("height", size.height - 1);
 		Deliver(window.Id(), resized);
 	}
 }
@@ -653,7 +711,7 @@ void X11Backend::HandleSelectionNotify(const XEvent& event)
 	if (window == nullptr)
 		return;
 	BMessage* message = DropMessage(*drop);
-	message->AddPoint("_drop_point_", BPoint(drop->rootX, drop->rootY));
+	message->AddPoint("_drop_point_", PointsOf(drop->rootX, drop->rootY, fScale));
 	message->AddPoint("_drop_offset_", BPoint(0, 0));
 	message->AddInt32("modifiers", static_cast<int32>(fDropModifiers));
 	Deliver(window->Id(), message);
@@ -711,12 +769,12 @@ BRect X11Backend::QueryScreenFrame()
 				frame = BRect(chosen->x, chosen->y, chosen->x + chosen->width - 1, chosen->y + chosen->height - 1);
 			XRRFreeMonitors(monitors);
 			if (frame.IsValid())
-				return frame;
+				return PointsOf(frame, fScale);
 		}
 	}
 	XWindowAttributes root;
 	XGetWindowAttributes(fDisplay, fRoot, &root);
-	return BRect(0, 0, root.width - 1, root.height - 1);
+	return PointsOf(BRect(0, 0, root.width - 1, root.height - 1), fScale);
 }
 
 std::vector<long> X11Backend::Cardinals(unsigned long xid, unsigned long property)
@@ -750,6 +808,11 @@ long X11Backend::RootCardinal(unsigned long property, long fallback)
 		XFree(data);
 	}
 	return value;
+}
+
+int32 X11Backend::ScaleFactor()
+{
+	return fScale;
 }
 
 // Windows on the server thread.
@@ -875,10 +938,14 @@ void X11Backend::ApplyNormalHints(X11Window& window)
 	hints.width = frame.width;
 	hints.height = frame.height;
 	hints.win_gravity = StaticGravity;
-	hints.min_width = static_cast<int>(window.minWidth) + 1;
-	hints.min_height = static_cast<int>(window.minHeight) + 1;
-	hints.max_width = static_cast<int>(std::min(window.maxWidth, 32766.0f)) + 1;
-	hints.max_height = static_cast<int>(std::min(window.maxHeight, 32766.0f)) + 1;
+	hints.min_width = (static_cast<int>(window.minWidth) + 1) * fScale;
+	hints.min_height = (static_cast<int>(window.minHeight) + 1) * fScale;
+	hints.max_width = (static_cast<int>(std::min(window.maxWidth, 32766.0f / fScale)) + 1) * fScale;
+	hints.max_height = (static_cast<int>(std::min(window.maxHeight, 32766.0f / fScale)) + 1) * fScale;
+	// The user resizes by whole points.
+	hints.flags |= PResizeInc | PBaseSize;
+	hints.width_inc = hints.height_inc = fScale;
+	hints.base_width = hints.base_height = 0;
 	if (window.flags & kServerNotHResizable)
 		hints.min_width = hints.max_width = frame.width;
 	if (window.flags & kServerNotVResizable)
@@ -1241,7 +1308,7 @@ status_t X11Backend::CreateWindow(const BRect& frame, const char* title, ServerL
 	if (listener == nullptr || _window == nullptr || !frame.IsValid())
 		return B_BAD_VALUE;
 	backend_window id = fNextWindow.fetch_add(1);
-	auto window = std::make_shared<X11Window>(id, AreaOf(frame), title, look, feel, flags, workspaces);
+	auto window = std::make_shared<X11Window>(id, PixelsOf(AreaOf(frame), fScale), title, look, feel, flags, workspaces);
 	{
 		std::lock_guard<std::mutex> lock(fWindowsLock);
 		fWindows[id] = window;
@@ -1280,8 +1347,8 @@ status_t X11Backend::MoveWindow(backend_window window, const BPoint& leftTop)
 	if (found == nullptr)
 		return B_BAD_VALUE;
 	X11Window::Area frame = found->Frame();
-	frame.x = static_cast<int>(std::lround(leftTop.x));
-	frame.y = static_cast<int>(std::lround(leftTop.y));
+	frame.x = static_cast<int>(std::lround(leftTop.x)) * fScale;
+	frame.y = static_cast<int>(std::lround(leftTop.y)) * fScale;
 	found->SetFrame(frame);
 	return OnWindow(window, [this, frame](X11Window& target) {
 		ApplyNormalHints(target);
@@ -1295,8 +1362,8 @@ status_t X11Backend::ResizeWindow(backend_window window, float width, float heig
 	if (found == nullptr)
 		return B_BAD_VALUE;
 	X11Window::Area frame = found->Frame();
-	frame.width = std::max(1, static_cast<int>(std::lround(width)) + 1);
-	frame.height = std::max(1, static_cast<int>(std::lround(height)) + 1);
+	frame.width = std::max(1, static_cast<int>(std::lround(width)) + 1) * fScale;
+	frame.height = std::max(1, static_cast<int>(std::lround(height)) + 1) * fScale;
 	found->SetFrame(frame);
 	return OnWindow(window, [this, frame](X11Window& target) {
 		ApplyNormalHints(target);
@@ -1309,7 +1376,7 @@ status_t X11Backend::GetWindowFrame(backend_window window, BRect* frame)
 	std::shared_ptr<X11Window> found = Find(window);
 	if (found == nullptr || frame == nullptr)
 		return B_BAD_VALUE;
-	*frame = RectOf(found->Frame());
+	*frame = RectOf(PointsOf(found->Frame(), fScale));
 	return B_OK;
 }
 
@@ -1458,7 +1525,7 @@ status_t X11Backend::Present(backend_window window, const uint32* pixels, int32 
 	areas.reserve(count);
 	for (int32 i = 0; i < count; i++) {
 		if (dirty[i].IsValid())
-			areas.push_back(AreaOf(dirty[i]));
+			areas.push_back(PixelsOf(AreaOf(dirty[i]), fScale));
 	}
 	if (!found->Stage(pixels, bytesPerRow, width, height, areas.data(), static_cast<int32>(areas.size())))
 		return B_OK;
@@ -1528,15 +1595,17 @@ BRect X11Backend::UsableFrame(backend_window window)
 		size_t desktop = static_cast<size_t>(std::max(0l, RootCardinal(fAtoms->netCurrentDesktop, 0)));
 		if (workarea.size() >= 4 * (desktop + 1)) {
 			const long* box = &workarea[4 * desktop];
-			area = area & BRect(box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1);
+			area = area & PointsOf(BRect(box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1), fScale);
 		}
 		std::vector<long> extents = found->xid != None ? Cardinals(found->xid, fAtoms->netFrameExtents)
 			: std::vector<long>();
 		if (extents.size() == 4) {
-			area.left += extents[0];
-			area.right -= extents[1];
-			area.top += extents[2];
-			area.bottom -= extents[3];
+			// Whole points, so the frame stays wholly on the screen.
+			auto points = [this](long pixels) { return static_cast<float>((pixels + fScale - 1) / fScale); };
+			area.left += points(extents[0]);
+			area.right -= points(extents[1]);
+			area.top += points(extents[2]);
+			area.bottom -= points(extents[3]);
 		}
 		return area;
 	}, kAnswerTimeout);
@@ -1584,7 +1653,7 @@ status_t X11Backend::GetPointer(BPoint* where, uint32* buttons)
 	if (!pointer)
 		return B_TIMED_OUT;
 	if (where != nullptr)
-		*where = BPoint(pointer->x, pointer->y);
+		*where = PointsOf(pointer->x, pointer->y, fScale);
 	if (buttons != nullptr)
 		*buttons = static_cast<uint32>(ButtonsOf(pointer->state));
 	return B_OK;

@@ -6,6 +6,7 @@
 
 #include <Backend.h>
 #include <Point.h>
+
 #include <Rect.h>
 
 #include <atomic>
@@ -69,6 +70,7 @@ public:
 	status_t WaitPresented(backend_window window) override;
 	status_t AnswerPing(backend_window window, int64 serial) override;
 
+	int32 ScaleFactor() override;
 	BRect ScreenFrame() override;
 	BRect UsableFrame(backend_window window) override;
 	int32 CurrentWorkspace() override;
@@ -161,6 +163,8 @@ private:
 	_XIM* fInputMethod = nullptr;
 	bool fInputMethodTried = false;
 	int fRandrEventBase = -1;
+	// Pixels per point, read once when the connection opens.
+	const int fScale;
 	bool fSharedMemory;
 	unsigned long fTextCursor = 0;
 	unsigned long fLastTime = 0;

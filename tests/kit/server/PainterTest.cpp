@@ -423,3 +423,94 @@ TEST(PainterSurfaceTest, EdgesBeyondCairosLimitAreClamped)
 		painter.Bits()[painter.Width() - 1] = 0;
 	}
 }
+
+namespace {
+
+// The pixel of a painter's image, at a pixel position (not a point).
+uint32 ImagePixel(const Painter& painter, int32 x, int32 y)
+{
+	return painter.Bits()[y * (painter.BytesPerRow() / 4) + x];
+}
+
+}
+
+// At scale 2 every point is two by two pixels of the colour the point has at scale 1.
+TEST(PainterScaleTest, ShapesBitmapsAndCopiesCoverTheirPointsPixels)
+{
+	static const uint32 bitmap[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xff000000};
+	const struct {
+		const char* name;
+		void (*draw)(Painter&);
+	} cases[] = {
+		{"rectangle", [](Painter& p) { p.FillRect(BRect(1, 2, 5, 4)); }},
+		{"thick line", [](Painter& p) {
+			p.SetPenSize(2);
+			p.StrokeLine(BPoint(1, 1), BPoint(9, 6));
+		}},
+		{"round rectangle", [](Painter& p) { p.StrokeRoundRect(BRect(0, 0, 10, 8), 3, 3); }},
+		{"pattern", [](Painter& p) { p.FillRect(BRect(0, 0, 11, 9), B_MIXED_COLORS); }},
+		{"clipped ellipse", [](Painter& p) {
+			const BRect clip(2, 2, 6, 9);
+			p.SetClipping(&clip, 1);
+			p.FillEllipse(BRect(0, 0, 11, 9));
+		}},
+		{"bitmap, scaled up", [](Painter& p) {
+			p.DrawBitmap(bitmap, B_RGB32, 8, BRect(0, 0, 1, 1), BRect(0, 0, 1, 1), BRect(3, 3, 6, 6));
+		}},
+		{"copy", [](Painter& p) {
+			p.FillRect(BRect(0, 0, 3, 3));
+			p.CopyBits(BRect(0, 0, 4, 4), BRect(5, 4, 9, 8));
+		}},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.name);
+		Painter single(12, 10);
+		Painter twice(12, 10, 2);
+		for (Painter* painter : {&single, &twice}) {
+			painter->SetHighColor(kInk);
+			painter->SetLowColor(kLow);
+			test.draw(*painter);
+		}
+		ASSERT_EQ(twice.PixelWidth(), 24);
+		ASSERT_EQ(twice.PixelHeight(), 20);
+		for (int32 y = 0; y < 20; y++) {
+			for (int32 x = 0; x < 24; x++)
+				ASSERT_EQ(ImagePixel(twice, x, y), single.PixelAt(x / 2, y / 2)) << "(" << x << ", " << y << ")";
+		}
+	}
+}
+
+// Text keeps its layout in points and uses the finer pixels for its glyphs.
+TEST(PainterScaleTest, TextIsDrawnWithTheFinerPixels)
+{
+	ServerFont font(ServerFontRole::kPlain);
+	Painter single(80, 20);
+	Painter twice(80, 20, 2);
+	for (Painter* painter : {&single, &twice}) {
+		painter->SetHighColor({0, 0, 0, 255});
+		painter->DrawString("Shell", -1, BPoint(2, 14), font);
+	}
+	auto inkBox = [](const Painter& painter) {
+		BRect box;
+		for (int32 y = 0; y < painter.PixelHeight(); y++) {
+			for (int32 x = 0; x < painter.PixelWidth(); x++) {
+				if ((ImagePixel(painter, x, y) & 0xff) < 128)
+					box = box.IsValid() ? box | BRect(x, y, x, y) : BRect(x, y, x, y);
+			}
+		}
+		return box;
+	};
+	BRect small = inkBox(single);
+	BRect large = inkBox(twice);
+	ASSERT_TRUE(small.IsValid());
+	EXPECT_NEAR(large.left / 2, small.left, 1);
+	EXPECT_NEAR(large.bottom / 2, small.bottom, 1);
+	EXPECT_NEAR(large.Width(), 2 * small.Width(), 3);
+	// Not the small text's pixels doubled: some pair of neighbours within a point differs.
+	bool finer = false;
+	for (int32 y = 0; y < twice.PixelHeight() && !finer; y += 2) {
+		for (int32 x = 0; x < twice.PixelWidth() && !finer; x += 2)
+			finer = ImagePixel(twice, x, y) != ImagePixel(twice, x + 1, y + 1);
+	}
+	EXPECT_TRUE(finer);
+}

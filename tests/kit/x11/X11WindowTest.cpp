@@ -423,3 +423,106 @@ TEST_F(X11WindowTest, MouseEventsCarryWindowPointsButtonsAndClicks)
 	EXPECT_NE(listener.Next(B_MOUSE_MOVED, kEventWait,
 		[](const BMessage& m) { return m.GetInt32("be:transit", -1) == 2; }), nullptr);
 }
+
+class X11ScaleTest : public X11WindowTest {
+protected:
+	void TearDown() override
+	{
+		SetResources(nullptr);
+		unsetenv("GDK_SCALE");
+		X11WindowTest::TearDown();
+	}
+
+	// The resources a desktop puts on the root window (xrdb); null removes them.
+	void SetResources(const char* resources)
+	{
+		Atom manager = XInternAtom(X(), "RESOURCE_MANAGER", False);
+		if (resources == nullptr)
+			XDeleteProperty(X(), DefaultRootWindow(X()), manager);
+		else
+			XChangeProperty(X(), DefaultRootWindow(X()), manager, XA_STRING, 8, PropModeReplace,
+				reinterpret_cast<const unsigned char*>(resources), static_cast<int>(strlen(resources)));
+		XSync(X(), False);
+	}
+
+	std::unique_ptr<X11Backend> OpenBackend()
+	{
+		BString error;
+		std::unique_ptr<X11Backend> backend(X11Backend::Open(Server().Name().c_str(), &error));
+		EXPECT_NE(backend, nullptr) << error.String();
+		return backend;
+	}
+};
+
+TEST_F(X11ScaleTest, ScaleComesFromXftDpiUnlessGdkScaleIsSet)
+{
+	struct Case {
+		const char* resources;
+		const char* gdkScale;
+		int32 scale;
+	};
+	const Case cases[] = {
+		{nullptr, nullptr, 1},
+		{"Xft.dpi:\t96\n", nullptr, 1},
+		{"Xft.antialias:\t1\nXft.dpi:\t192\n", nullptr, 2},
+		{"Xft.dpi:\t288\n", nullptr, 3},
+		{"Xft.dpi:\t150\n", nullptr, 1},
+		{"Xft.dpi:\t192\n", "1", 1},
+		{nullptr, "2", 2},
+		{nullptr, "junk", 1},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(testing::Message() << (c.resources ? c.resources : "(none)") << " GDK_SCALE="
+			<< (c.gdkScale ? c.gdkScale : "(unset)"));
+		SetResources(c.resources);
+		if (c.gdkScale != nullptr)
+			setenv("GDK_SCALE", c.gdkScale, 1);
+		else
+			unsetenv("GDK_SCALE");
+		std::unique_ptr<X11Backend> backend = OpenBackend();
+		ASSERT_NE(backend, nullptr);
+		EXPECT_EQ(backend->ScaleFactor(), c.scale);
+	}
+}
+
+TEST_F(X11ScaleTest, WindowsAreTwiceAsLargeAtXftDpi192AndSpeakInPoints)
+{
+	SetResources("Xft.dpi:\t192\n");
+	std::unique_ptr<X11Backend> backend = OpenBackend();
+	ASSERT_NE(backend, nullptr);
+	ASSERT_EQ(backend->ScaleFactor(), 2);
+	EXPECT_EQ(backend->ScreenFrame(), BRect(0, 0, 511, 383)) << "1024 x 768 pixels";
+
+	RecordingListener& listener = Listener();
+	backend_window window = 0;
+	ASSERT_EQ(backend->CreateWindow(BRect(100, 100, 419, 169), "twice", ServerLook::kTitled, ServerFeel::kNormal,
+		0, 1, &listener, &window), B_OK);
+	ASSERT_EQ(backend->Show(window), B_OK);
+	std::vector<uint32> pixels(640 * 140, 0xffc02020);
+	BRect all(0, 0, 319, 69);
+	ASSERT_EQ(backend->Present(window, pixels.data(), 640 * 4, 640, 140, &all, 1), B_OK);
+	ASSERT_EQ(backend->WaitPresented(window), B_OK);
+	Window xid = backend->XWindowOf(window);
+	XWindowAttributes attributes;
+	ASSERT_TRUE(XGetWindowAttributes(X(), xid, &attributes));
+	EXPECT_EQ(attributes.width, 640);
+	EXPECT_EQ(attributes.height, 140);
+	EXPECT_EQ(Server().ScreenPixel(200 + 639, 200 + 139), 0xc02020u) << "on screen once WaitPresented returns";
+	BRect frame;
+	ASSERT_EQ(backend->GetWindowFrame(window, &frame), B_OK);
+	EXPECT_EQ(frame, BRect(100, 100, 419, 169));
+
+	ASSERT_TRUE(Server().FakeButton(301, 261, true));
+	ASSERT_TRUE(Server().FakeButton(301, 261, false));
+	std::unique_ptr<BMessage> down = listener.Next(B_MOUSE_DOWN, kEventWait);
+	ASSERT_NE(down, nullptr);
+	EXPECT_EQ(down->GetPoint("where", BPoint()), BPoint(50, 30));
+	EXPECT_EQ(down->GetPoint("screen_where", BPoint()), BPoint(150, 130));
+
+	ASSERT_EQ(backend->ResizeWindow(window, 99, 49), B_OK);
+	ASSERT_TRUE(backend->Sync(3000000));
+	ASSERT_TRUE(XGetWindowAttributes(X(), xid, &attributes));
+	EXPECT_EQ(attributes.width, 200);
+	EXPECT_EQ(attributes.height, 100);
+	backend->DestroyWindow(window);
+}
