@@ -441,11 +441,13 @@ TEST_F(TallPopUpTest, KeysScrollTheSelectionIntoView)
 	// Up from no selection goes round to the last item, out of sight below.
 	desktop->PressKey("\x1e");
 	desktop->PressKey("\x1e");
-	ASSERT_TRUE(desktop->WaitIdle());
 	TestWindowInfo info = Info();
 	BPoint lastButOne(info.frame.left + 20, info.frame.bottom - menu_private::kScrollArrowHeight - 4
 		- (items[0]->Frame().Height() + 1));
-	EXPECT_EQ(desktop->ScreenPixel(lastButOne), ui_color(B_MENU_SELECTION_BACKGROUND_COLOR));
+	// The tracking runs on a thread of its own, apart from the loopers the desktop waits for.
+	EXPECT_TRUE(desktop->WaitFor([&] {
+		return desktop->ScreenPixel(lastButOne) == ui_color(B_MENU_SELECTION_BACKGROUND_COLOR);
+	}));
 	desktop->PressKey("\n");
 	ASSERT_EQ(chosen.wait_for(std::chrono::seconds(2)), std::future_status::ready);
 	EXPECT_EQ(chosen.get(), items[items.size() - 2]);
