@@ -3,6 +3,8 @@
 // xterm.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -17,6 +19,10 @@
 #include "TextWindow.h"
 
 namespace {
+
+// One malloc arena for all threads, as every program of the kit runs with, set before any thread
+// starts: the resident sizes measured are then those the program would have.
+const int kOneArena = mallopt(M_ARENA_MAX, 1);
 
 TestDesktop&
 Desktop()

@@ -179,7 +179,7 @@ TextLayout::Update(int32 start, int32 oldEnd, int32 newEnd)
 	std::vector<LaidLine> laid = KeptLines(firstPage, first);
 	const Line firstLaid = LineAt(first);
 	int32 offset = firstLaid.offset;
-	float top = firstLaid.top;
+	double top = firstLaid.top;
 	bool endsWithLineFeed = false;
 	int32 kept = oldPages;
 	int32 candidate = firstPage + 1;
@@ -228,7 +228,7 @@ TextLayout::Update(int32 start, int32 oldEnd, int32 newEnd)
 	float removedWidest = 0;
 	for (int32 i = firstPage; i < kept; i++)
 		removedWidest = std::max(removedWidest, fPages[i].maxWidth);
-	const float moved = kept < oldPages ? top - fPages[kept].top : 0;
+	const double moved = kept < oldPages ? top - fPages[kept].top : 0;
 	for (int32 i = kept; i < oldPages; i++) {
 		fPages[i].offset += delta;
 		fPages[i].top += moved;
@@ -293,7 +293,7 @@ TextLayout::Pack(const std::vector<LaidLine>& laid, int32 end, std::vector<Page>
 				const Line& line = laid[i].line;
 				const float width = laid[i].width >= 0 ? laid[i].width
 					: WidthFrom(line.offset, i + 1 < laid.size() ? laid[i + 1].line.offset : end);
-				page.lines->push_back(PageLine{line.offset - pageOffset, line.top - page.top,
+				page.lines->push_back(PageLine{line.offset - pageOffset, float(line.top - page.top),
 					line.height, line.ascent, width});
 			}
 		}
@@ -380,7 +380,7 @@ TextLayout::Page::Height() const
 // or tab it holds, or before the character that did not fit when it holds none. Spaces never
 // break a line by themselves: they hang past the edge.
 TextLayout::LaidLine
-TextLayout::BreakLine(int32 start, float top, int32* next) const
+TextLayout::BreakLine(int32 start, double top, int32* next) const
 {
 	Walker walker(*this, start);
 	float x = 0;
@@ -417,7 +417,7 @@ TextLayout::BreakLine(int32 start, float top, int32* next) const
 
 
 TextLayout::LaidLine
-TextLayout::EmptyLine(int32 offset, float top) const
+TextLayout::EmptyLine(int32 offset, double top) const
 {
 	Walker walker(*this, std::max<int32>(0, offset - 1));
 	return LaidLine{{offset, top, walker.Height(), walker.Ascent()}, 0, false};

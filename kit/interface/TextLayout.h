@@ -23,9 +23,10 @@ class TextLayout {
 public:
 	// A line holds the bytes from its offset to the next line's offset, its line break included.
 	// Tops count from the first line's top; the ascent is where the baseline lies below the top.
+	// Tops are doubles: summed over millions of lines, a float stops growing.
 	struct Line {
 		int32 offset;
-		float top;
+		double top;
 		float height;
 		float ascent;
 	};
@@ -100,7 +101,7 @@ private:
 	struct Page {
 		int32 offset;
 		int32 firstLine;
-		float top;
+		double top;
 		// Of every line when lines is null; then also the same for all of them.
 		float lineHeight;
 		float ascent;
@@ -113,8 +114,8 @@ private:
 		float Height() const;
 	};
 
-	LaidLine BreakLine(int32 start, float top, int32* next) const;
-	LaidLine EmptyLine(int32 offset, float top) const;
+	LaidLine BreakLine(int32 start, double top, int32* next) const;
+	LaidLine EmptyLine(int32 offset, double top) const;
 
 	// The page that holds the line, the offset or the height.
 	int32 PageOfLine(int32 index) const;

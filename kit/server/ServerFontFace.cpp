@@ -218,14 +218,17 @@ void ServerFontFace::Prepare() const
 
 void ServerFontFace::EnsureMetrics() const
 {
+	if (fMetricsReady.load(std::memory_order_acquire))
+		return;
 	std::call_once(fMetricsOnce, [this] {
 		std::lock_guard<std::mutex> guard(PangoLock());
 		LoadMetricsLocked();
 	});
+	fMetricsReady.store(true, std::memory_order_release);
 }
 
-// Runs for every character measured, so the loaded state is read first: call_once alone costs a
-// library call each time, which a walk over a long line pays a million times.
+// These run for every character or line measured, so the loaded state is read first: call_once
+// alone costs a library call each time, which a walk over a long text pays a million times.
 void ServerFontFace::EnsureAscii() const
 {
 	if (fAsciiReady.load(std::memory_order_acquire))

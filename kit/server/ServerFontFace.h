@@ -74,6 +74,7 @@ private:
 	PangoFontDescription* fDescription;
 	// Written once under fMetricsOnce: the context every measurement of this face shapes in.
 	mutable std::once_flag fMetricsOnce;
+	mutable std::atomic<bool> fMetricsReady{false};
 	mutable PangoContext* fContext;
 	mutable float fAscent;
 	mutable float fDescent;
