@@ -154,13 +154,25 @@ protected:
 		return -1;
 	}
 
+	// The segment's blue once it shows; a look may fall on the instant it is one pixel long at a
+	// corner.
+	int ShownSegmentBlue()
+	{
+		int blue = -1;
+		desktop->WaitFor([&] {
+			blue = SegmentBlue();
+			return blue >= 0;
+		});
+		return blue;
+	}
+
 	// How many steps the animation took during the given time, counted from the segment's
 	// colour; -1 when no segment showed at either end.
 	int StepsDuring(bigtime_t during)
 	{
-		const int before = SegmentBlue();
+		const int before = ShownSegmentBlue();
 		snooze(during);
-		const int after = SegmentBlue();
+		const int after = ShownSegmentBlue();
 		if (before < 0 || after < 0)
 			return -1;
 		return (after - before + 255) % 255;
