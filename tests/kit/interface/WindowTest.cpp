@@ -87,7 +87,7 @@ TEST_F(WindowTest, HelpBubbleWindowsAreToolTipsOfTheDisplay)
 		Locked(window, [&] { window->SetFlags(test.flags | B_NOT_CLOSABLE); });
 		ASSERT_TRUE(desktop->GetWindowInfo(window, &info));
 		EXPECT_EQ((info.flags & kServerToolTip) != 0, test.toolTip);
-		Locked(window, [&] { window->Quit(); });
+		QuitLocked(window);
 	}
 }
 
@@ -144,8 +144,8 @@ TEST_F(WindowTest, FirstClickOnlyActivatesUnlessTheWindowTakesIt)
 			EXPECT_TRUE(window->IsActive());
 			EXPECT_EQ(view->presses, test.presses);
 		});
-		Locked(front, [&] { front->Quit(); });
-		Locked(window, [&] { window->Quit(); });
+		QuitLocked(front);
+		QuitLocked(window);
 	}
 }
 

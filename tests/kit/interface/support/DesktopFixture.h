@@ -38,6 +38,14 @@ protected:
 		window->Unlock();
 	}
 
+	// Quits the window from the test's thread. Quit gives the lock up and the window is gone when it
+	// returns, so there is nothing to unlock.
+	void QuitLocked(BWindow* window)
+	{
+		ASSERT_TRUE(window->Lock());
+		window->Quit();
+	}
+
 	std::unique_ptr<TestDesktop> desktop;
 };
 
