@@ -9,6 +9,7 @@
 #include <Roster.h>
 
 #include "Colors.h"
+#include "LaunchDirectory.h"
 #include "ShellCommand.h"
 
 namespace {
@@ -76,7 +77,10 @@ ShellWindow::OpenTrackerFolder(BString folder)
 	BPath tracker;
 	if (!FindTracker(&tracker))
 		return B_ERROR;
-	StartTracker(tracker, folder.String());
+	{
+		LaunchDirectory here(fWorkDir.String());
+		StartTracker(tracker, folder.String());
+	}
 	DisplayStatus("Tracker folder opened, workdir changed.", greenCol, false);
 	return B_OK;
 }
@@ -96,6 +100,7 @@ ShellWindow::SearchFile(BString command)
 	entry_ref ref;
 	if (entry.GetRef(&ref) == B_OK) {
 		be_roster->AddToRecentDocuments(&ref);
+		LaunchDirectory here(fWorkDir.String());
 		const status_t result = be_roster->Launch(&ref);
 		BPath tracker;
 		if (result != B_OK && result != B_ALREADY_RUNNING && be_roster->IsRunning(kTrackerSignature)

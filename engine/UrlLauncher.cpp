@@ -8,6 +8,7 @@
 #include <Roster.h>
 
 #include "Colors.h"
+#include "LaunchDirectory.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ ShellWindow::LaunchURLs(BString url, BString scheme)
 {
 	const char* type = TypeOfScheme(scheme);
 	status_t result;
+	LaunchDirectory here(fWorkDir.String());
 	if (scheme == kAudioStreamScheme && TakesMessages(type)) {
 		BMessage stream(B_REFS_RECEIVED);
 		stream.AddString("be:url", url);

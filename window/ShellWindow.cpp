@@ -19,6 +19,7 @@
 #include <Screen.h>
 
 #include "Colors.h"
+#include "LaunchDirectory.h"
 #include "ShellCommand.h"
 #include "PrefWindow.h"
 #include "ShellProcess.h"
@@ -35,7 +36,6 @@ const BRect kDefaultFrame(30, 30, 350, 100);
 constexpr float kMinWidth = 200;
 constexpr float kHeight = 70;
 constexpr float kMinOnScreen = 50;
-constexpr size_t kWorkDirBufferSize = 1024;
 
 const char* const kMenuBarHelp = "Left-click and hold to move main window.";
 const char* const kDragBarHelp = "Drop files here with held-down modifier keys.";
@@ -201,11 +201,8 @@ ShellWindow::SetUpWorkDir()
 	if (fSaveWorkDir) {
 		if (fPrefs.FindString("lastworkdir", &candidate) != B_OK)
 			candidate = fHomeDir;
-	} else {
-		char buffer[kWorkDirBufferSize];
-		if (getcwd(buffer, sizeof(buffer)) != NULL)
-			candidate = buffer;
-	}
+	} else
+		candidate = LaunchDirectory::Current();
 	fWorkDir = candidate;
 	if (WorkDirCheckSet(candidate, true) != B_OK) {
 		std::fprintf(stderr, "Last used workdir invalid, resetting to homedir.\n");
