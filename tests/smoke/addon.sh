@@ -12,17 +12,6 @@ addon=add-ons/Tracker/Tamblet
 smoke_desktop "$addon" "$bin_dir"
 smoke_name=addon
 
-# Presses key in the window named name until it is gone.
-press_until_gone() {
-	tries=20
-	while window=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]; do
-		[ "$tries" -gt 0 ] || fail "the window \"$1\" does not go away"
-		xdotool windowactivate --sync "$window" key "$2" 2>/dev/null || true
-		sleep 0.3
-		tries=$((tries - 1))
-	done
-}
-
 smoke_run "$addon"
 wait_for 100 xdotool search --name "^Tamblet add-on$" || fail "no help alert"
 press_until_gone "^Tamblet add-on$" Escape

@@ -65,13 +65,7 @@ shown=$(HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" KIT_BACKEND=headless "
 bin_dir=$root
 smoke_run bin/tamblet
 wait_for 100 xdotool search --name "^alert$" || fail "the installed tamblet shows no welcome alert"
-tries=20
-while alert=$(xdotool search --name "^alert$" 2>/dev/null | head -n 1) && [ -n "$alert" ]; do
-	[ "$tries" -gt 0 ] || fail "the welcome alert does not go away"
-	xdotool windowactivate --sync "$alert" key Return 2>/dev/null || true
-	sleep 0.3
-	tries=$((tries - 1))
-done
+press_until_gone "^alert$" Return
 wait_for 100 xdotool search --name "^Tamblet  \[1\]" || fail "the installed tamblet opened no window"
 mkdir -p "$work/home/handed over"
 smoke_run lib/tamblet/open-in-tamblet "$work/home/handed over"

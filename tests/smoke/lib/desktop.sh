@@ -5,6 +5,8 @@
 #   smoke_run PROGRAM [ARG...]   the same for another program of BIN_DIR (a path below it)
 #   wait_for TENTHS COMMAND...   waits that long for the command to succeed
 #   fail TEXT                    reports, shows the program's output, and exits 1
+#   press_until_gone NAME KEY    presses KEY in the window named NAME (a regular expression) until
+#                                it is gone; a key sent while it is still being mapped is lost
 # Everything started is stopped and the work folder removed on exit.
 
 wait_for() {
@@ -28,6 +30,16 @@ fail() {
 
 # Asks everything started to end, and ends by force what has not after ten seconds (once seen under
 # the address sanitizer while the machine was loaded), saying which process it was.
+press_until_gone() {
+	tries=20
+	while window=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]; do
+		[ "$tries" -gt 0 ] || fail "the window \"$1\" does not go away"
+		xdotool windowactivate --sync "$window" key "$2" 2>/dev/null || true
+		sleep 0.3
+		tries=$((tries - 1))
+	done
+}
+
 smoke_cleanup() {
 	for pid in $pids; do
 		kill "$pid" 2>/dev/null
