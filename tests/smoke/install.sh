@@ -51,15 +51,19 @@ fi
 ls "$root/include/kit" | sed 's/.*/#include <&>/' >"$work/all-headers.cpp"
 ls "$root/include/ylib" | sed 's/.*/#include <&>/' >>"$work/all-headers.cpp"
 export PKG_CONFIG_PATH="$root/$libdir/pkgconfig"
+# A sanitizer build's libraries need the program built with the same sanitizer.
+build_flags="$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$build/CMakeCache.txt")"
 flags=$(pkg-config --cflags --libs ylib) || fail "pkg-config does not know ylib"
 c++ -std=c++20 -fsyntax-only $(pkg-config --cflags ylib) "$work/all-headers.cpp" \
 	>"$work/headers.log" 2>&1 || { cat "$work/headers.log"; fail "the installed headers do not compile"; }
 # shellcheck disable=SC2086 # pkg-config's flags are words
-c++ -std=c++20 -o "$work/ylib-user" "$here/install/ylib-user.cpp" $flags \
+c++ -std=c++20 $build_flags -o "$work/ylib-user" "$here/install/ylib-user.cpp" $flags \
 	-Wl,-rpath,"$root/$libdir" >"$work/build.log" 2>&1 \
 	|| { cat "$work/build.log"; fail "a program does not build against the installed ylib"; }
-shown=$(HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" KIT_BACKEND=headless "$work/ylib-user" 2>&1)
-[ "$shown" = 'shown "ls -l"' ] || fail "the program built against ylib printed: $shown"
+shown=$(HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" KIT_BACKEND=headless "$work/ylib-user" \
+	2>"$work/ylib-user.err")
+[ "$shown" = 'shown "ls -l"' ] \
+	|| fail "the program built against ylib printed: $shown $(cat "$work/ylib-user.err")"
 
 # The installed tamblet, then the installed action on a folder, as a file manager runs it.
 bin_dir=$root

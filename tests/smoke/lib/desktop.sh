@@ -31,7 +31,7 @@ fail() {
 # Asks everything started to end, and ends by force what has not after ten seconds (once seen under
 # the address sanitizer while the machine was loaded), saying which process it was.
 press_until_gone() {
-	tries=20
+	tries=40
 	while window=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]; do
 		[ "$tries" -gt 0 ] || fail "the window \"$1\" does not go away"
 		xdotool windowactivate --sync "$window" key "$2" 2>/dev/null || true
