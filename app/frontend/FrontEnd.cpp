@@ -50,7 +50,7 @@ status_t FrontEnd::BecomeProgram(const BMessage* message)
 			return B_LAUNCH_FAILED;
 		setenv(LaunchHandover::kVariable, handover.c_str(), 1);
 	}
-	// The program's name stays "tamblet": it names the process and the windows' class.
+	// The program sees itself started as the command users typed, as ps shows it.
 	char name[] = "tamblet";
 	char* const argv[] = {name, NULL};
 	execv(program.c_str(), argv);
