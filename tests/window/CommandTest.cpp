@@ -54,6 +54,13 @@ std::string Contents(const std::string& path)
 
 class CommandTest : public ProgramFixture {
 protected:
+	BString WorkDir(ShellWindow* window)
+	{
+		BString folder;
+		Locked(window, [&] { folder = window->WorkDir(); });
+		return folder;
+	}
+
 	// Runs the tamblet command in folder with a bounded wait.
 	CommandResult Run(const std::vector<std::string>& arguments, const std::string& folder)
 	{
@@ -121,9 +128,7 @@ TEST_F(CommandTest, FilesAndFoldersReachTheRunningProgram)
 
 	const CommandResult folder = Run({"sub dir"}, home);
 	EXPECT_EQ(folder.exitStatus, 0) << folder.errors;
-	ASSERT_TRUE(WaitUntil([&] {
-		return ShellWindowAt(0)->WorkDir() == BString((home + "/sub dir").c_str());
-	}));
+	ASSERT_TRUE(WaitUntil([&] { return WorkDir(ShellWindowAt(0)) == (home + "/sub dir").c_str(); }));
 
 	// Two entries, one of them a folder: both paths, the folder not taken as a work directory.
 	const CommandResult two = Run({"--", "sub dir", "with space.txt"}, home);
