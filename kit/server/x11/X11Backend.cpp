@@ -278,6 +278,9 @@ X11Backend::~X11Backend()
 	fStopping.store(true);
 	fQueue->Post([] {});
 	fThread.join();
+	// Work posted just before, such as a window's destruction, still needs the display.
+	fQueue->SetServerThread(std::this_thread::get_id());
+	fQueue->RunPending();
 	for (auto& [id, window] : fWindows)
 		DestroyXWindow(*window);
 	if (fInputMethod != nullptr)
