@@ -7,7 +7,8 @@
 #   BENCH_RAW=FILE  keeps every measured line
 #
 # The build folder needs bin/kitdemo and bin/bench_first_frame (a Release build); bin/tamblet is
-# measured too when it is there, with its settings written by a first run so that no alert shows.
+# measured too when it is there, with its settings written by a first run so that no alert shows,
+# and bin/bench_text_floor (bench/startup/text_floor.cpp), the floor of the text stack.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$here/../.."
@@ -31,6 +32,10 @@ declare -A commands=(
 if [ -x "$build/bin/tamblet" ]; then
   names+=(tamblet)
   commands[tamblet]="$build/bin/tamblet"
+fi
+if [ -x "$build/bin/bench_text_floor" ]; then
+  names+=(floor)
+  commands[floor]="$build/bin/bench_text_floor"
 fi
 
 measure() {
@@ -68,3 +73,7 @@ done
 
 echo "start-up, $rounds rounds, window manager: ${BENCH_WM:-openbox}, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 "$root/scripts/bench-summary" gmrun frame_ms created_ms mapped_ms hwm_kb <"$raw"
+if [ -n "${commands[floor]:-}" ]; then
+  echo "against the text stack's floor:"
+  "$root/scripts/bench-summary" floor frame_ms <"$raw"
+fi
