@@ -31,6 +31,32 @@ const char* const kPlainText = "text/plain";
 const int32 kLongLine = 1024;
 const int32 kLinePiece = 256;
 
+// Pieces of a long line start every kLinePiece bytes from its start, moved back to a character's
+// first byte.
+int32
+PieceBoundary(const std::string& text, int32 lineStart, int32 index)
+{
+	return TextLayout::CharStartAtOrBefore(text, lineStart + index * kLinePiece);
+}
+
+// The start of the piece that holds offset.
+int32
+PieceStart(const std::string& text, int32 lineStart, int32 offset)
+{
+	const int32 index = (offset - lineStart) / kLinePiece;
+	const int32 next = PieceBoundary(text, lineStart, index + 1);
+	return next <= offset ? next : PieceBoundary(text, lineStart, index);
+}
+
+// The end of the piece that holds offset.
+int32
+PieceEnd(const std::string& text, int32 lineStart, int32 offset)
+{
+	const int32 index = (offset - lineStart) / kLinePiece;
+	const int32 next = PieceBoundary(text, lineStart, index + 1);
+	return next > offset ? next : PieceBoundary(text, lineStart, index + 2);
+}
+
 bool
 IsWordChar(uint8 byte)
 {
@@ -228,8 +254,8 @@ BTextView::DrawLine(int32 line, float left, BRect updateRect)
 	float x = 0;
 	if (inPieces) {
 		const float margin = 4 * metrics.height;
-		offset = PieceStart(lineStart, fLayout->OffsetAtX(line, updateRect.left - left - margin));
-		end = std::min(end, PieceEnd(lineStart,
+		offset = PieceStart(fText, lineStart, fLayout->OffsetAtX(line, updateRect.left - left - margin));
+		end = std::min(end, PieceEnd(fText, lineStart,
 			fLayout->OffsetAtX(line, updateRect.right - left + margin)));
 		x = fLayout->XOf(line, offset);
 	}
@@ -237,7 +263,7 @@ BTextView::DrawLine(int32 line, float left, BRect updateRect)
 	while (offset < end) {
 		const TextLayoutRuns::Run& style = fRuns->RunAt(run);
 		const int32 runEnd = std::min(end, fRuns->RunEnd(run));
-		const int32 stop = inPieces ? std::min(runEnd, PieceEnd(lineStart, offset)) : runEnd;
+		const int32 stop = inPieces ? std::min(runEnd, PieceEnd(fText, lineStart, offset)) : runEnd;
 		// Control characters are drawn as nothing; a tab only moves the pen to its stop.
 		int32 segmentEnd = offset;
 		while (segmentEnd < stop && uint8(fText[segmentEnd]) >= 0x20)
@@ -261,30 +287,6 @@ BTextView::DrawLine(int32 line, float left, BRect updateRect)
 		if (offset >= fRuns->RunEnd(run) && run + 1 < fRuns->CountRuns())
 			run++;
 	}
-}
-
-
-// Pieces of a long line start every kLinePiece bytes from its start, moved back to a character's
-// first byte.
-int32
-BTextView::PieceStart(int32 lineStart, int32 offset) const
-{
-	const int32 index = (offset - lineStart) / kLinePiece;
-	const int32 next = TextLayout::CharStartAtOrBefore(fText, lineStart + (index + 1) * kLinePiece);
-	if (next <= offset)
-		return next;
-	return TextLayout::CharStartAtOrBefore(fText, lineStart + index * kLinePiece);
-}
-
-
-int32
-BTextView::PieceEnd(int32 lineStart, int32 offset) const
-{
-	const int32 index = (offset - lineStart) / kLinePiece;
-	const int32 next = TextLayout::CharStartAtOrBefore(fText, lineStart + (index + 1) * kLinePiece);
-	if (next > offset)
-		return next;
-	return TextLayout::CharStartAtOrBefore(fText, lineStart + (index + 2) * kLinePiece);
 }
 
 

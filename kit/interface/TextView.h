@@ -207,8 +207,6 @@ private:
 	void InvalidateRange(int32 start, int32 end);
 	void InvalidateLines(int32 firstLine, int32 lastLine, bool toBottom);
 	void DrawLine(int32 line, float left, BRect updateRect);
-	int32 PieceStart(int32 lineStart, int32 offset) const;
-	int32 PieceEnd(int32 lineStart, int32 offset) const;
 	void DrawLineSelection(int32 line, float left);
 	void DrawCaret();
 	float LineLeft(int32 line) const;
