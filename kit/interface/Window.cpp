@@ -177,9 +177,37 @@ BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel f
 }
 
 
+BWindow::BWindow(const char* title, uint64 foreign, status_t* error)
+	:
+	BLooper(title)
+{
+	Init(BRect(0, 0, 0, 0), title, B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL,
+		B_NOT_MOVABLE | B_NOT_RESIZABLE, B_ALL_WORKSPACES, false);
+	BRect frame;
+	const status_t status = fBackend->CreateSaverWindow(foreign, fEvents.get(), &fBackendWindow,
+		&frame);
+	if (error != NULL)
+		*error = status;
+	if (status == B_OK)
+		TakeSaverFrame(frame);
+}
+
+
+void
+BWindow::TakeSaverFrame(BRect frame)
+{
+	fFrame = frame;
+	fReportedPosition = frame.LeftTop();
+	fReportedWidth = frame.Width();
+	fReportedHeight = frame.Height();
+	fPainter = std::make_unique<Painter>(frame.IntegerWidth() + 1, frame.IntegerHeight() + 1);
+	fTopView->ResizeTo(frame.Width(), frame.Height());
+}
+
+
 void
 BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-	uint32 workspaces)
+	uint32 workspaces, bool withBackendWindow)
 {
 	fBackend = ServerLink::Get();
 	fEvents = std::make_unique<WindowEvents>(this);
@@ -234,8 +262,10 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 
 	uint32 serverWorkspaces = workspaces == B_ALL_WORKSPACES ? kServerAllWorkspaces
 		: fWorkspaces;
-	fBackend->CreateWindow(fFrame, fTitle.String(), ServerLookFor(look), ServerFeelFor(feel),
-		ServerFlagsFor(flags) | fPopUpKind, serverWorkspaces, fEvents.get(), &fBackendWindow);
+	if (withBackendWindow) {
+		fBackend->CreateWindow(fFrame, fTitle.String(), ServerLookFor(look), ServerFeelFor(feel),
+			ServerFlagsFor(flags) | fPopUpKind, serverWorkspaces, fEvents.get(), &fBackendWindow);
+	}
 	if (be_app != NULL)
 		be_app->_AddWindow(this, this);
 }

@@ -37,6 +37,11 @@ public:
 		uint32 workspace = B_CURRENT_WORKSPACE);
 	BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
 		uint32 workspace = B_CURRENT_WORKSPACE);
+	// Kit-internal, for screen-saver hosts: a window that shows a saver (Backend::CreateSaverWindow),
+	// over every monitor when foreign is 0, else drawing into the foreign window. Its frame is the
+	// backend's; when the backend could not make it, the reason goes to error and the window
+	// shows nothing.
+	BWindow(const char* title, uint64 foreign, status_t* error);
 	// Windows end through Quit; delete one directly only when it was never shown.
 	~BWindow() override;
 
@@ -167,8 +172,12 @@ private:
 		BHandler* target;
 	};
 
+	// Without withBackendWindow only the kit's side is built (a saver window's backend window is
+	// made after it).
 	void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-		uint32 workspaces);
+		uint32 workspaces, bool withBackendWindow = true);
+	// The frame a saver window got from the backend.
+	void TakeSaverFrame(BRect frame);
 	void Teardown();
 	void DeleteViews();
 

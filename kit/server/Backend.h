@@ -62,7 +62,8 @@ inline constexpr uint32 kServerAllWorkspaces = 0xffffffff;
 
 enum class ServerCursor : int32 {
 	kDefault,
-	kText
+	kText,
+	kHidden		// no pointer shown over the window
 };
 
 // Backend events beyond the kit's system codes.
@@ -131,6 +132,15 @@ public:
 	virtual status_t CreateWindow(const BRect& frame, const char* title, ServerLook look,
 		ServerFeel feel, uint32 flags, uint32 workspaces, BackendListener* listener,
 		backend_window* _window) = 0;
+	// A window that shows a screen saver, with no title, border or window manager. With foreign 0
+	// it covers every monitor above all windows, the pointer hidden over it, and once shown it
+	// holds the keyboard and the pointer, so every key, motion and button reaches it. With a
+	// foreign window (an X11 window id, as xscreensaver hands one to the programs it runs) it
+	// draws into that window, which it never maps, moves, resizes or destroys; backends without
+	// foreign windows answer B_UNSUPPORTED. The window's frame goes to frame (screen
+	// coordinates, edges included); it starts hidden.
+	virtual status_t CreateSaverWindow(uint64 foreign, BackendListener* listener,
+		backend_window* _window, BRect* _frame) = 0;
 	// Once it returns, the window's listener is never called again.
 	virtual status_t DestroyWindow(backend_window window) = 0;
 

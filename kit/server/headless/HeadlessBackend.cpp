@@ -309,6 +309,24 @@ status_t HeadlessBackend::CreateWindow(const BRect& frame, const char* title, Se
 	return B_OK;
 }
 
+// The desktop has no foreign windows; a full-screen saver is a window over the whole screen,
+// above all others, with the pointer hidden.
+status_t HeadlessBackend::CreateSaverWindow(uint64 foreign, BackendListener* listener,
+	backend_window* _window, BRect* _frame)
+{
+	if (foreign != 0)
+		return B_UNSUPPORTED;
+	if (_frame == nullptr)
+		return B_BAD_VALUE;
+	const BRect frame = ScreenFrame();
+	status_t status = CreateWindow(frame, "", ServerLook::kNone, ServerFeel::kFloatingAll,
+		kServerNotMovable | kServerNotResizable, kServerAllWorkspaces, listener, _window);
+	if (status != B_OK)
+		return status;
+	*_frame = frame;
+	return SetCursor(*_window, ServerCursor::kHidden);
+}
+
 status_t HeadlessBackend::DestroyWindow(backend_window id)
 {
 	return Run([&](std::vector<Delivery>& out) -> status_t {

@@ -44,6 +44,8 @@ public:
 	status_t CreateWindow(const BRect& frame, const char* title, ServerLook look,
 		ServerFeel feel, uint32 flags, uint32 workspaces, BackendListener* listener,
 		backend_window* _window) override;
+	status_t CreateSaverWindow(uint64 foreign, BackendListener* listener,
+		backend_window* _window, BRect* _frame) override;
 	status_t DestroyWindow(backend_window window) override;
 
 	status_t MoveWindow(backend_window window, const BPoint& leftTop) override;

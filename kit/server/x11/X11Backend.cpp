@@ -287,6 +287,8 @@ X11Backend::~X11Backend()
 		XCloseIM(fInputMethod);
 	if (fTextCursor != 0)
 		XFreeCursor(fDisplay, fTextCursor);
+	if (fHiddenCursor != 0)
+		XFreeCursor(fDisplay, fHiddenCursor);
 	XFreeGC(fDisplay, fGC);
 	XDestroyWindow(fDisplay, fHelper);
 	XCloseDisplay(fDisplay);
@@ -393,6 +395,8 @@ void X11Backend::HandleEvent(XEvent& event)
 			break;
 		case MapNotify:
 			window.mapped = true;
+			if (window.saver && window.foreign == None)
+				GrabSaverInput(window);
 			break;
 		case UnmapNotify:
 			window.mapped = false;
@@ -906,6 +910,76 @@ void X11Backend::AttachInputContext(X11Window& window)
 	XSelectInput(fDisplay, window.xid, kEventMask | static_cast<long>(filterMask));
 }
 
+// Override-redirect: no window manager frames, moves or stacks it, so it stays over every monitor
+// (the root window spans them all) and above every window.
+void X11Backend::CreateSaverXWindow(const std::shared_ptr<X11Window>& created)
+{
+	X11Window& window = *created;
+	X11Window::Area frame = window.Frame();
+	Visual* visual = DefaultVisual(fDisplay, fScreen);
+	int depth = DefaultDepth(fDisplay, fScreen);
+	XSetWindowAttributes attributes{};
+	attributes.background_pixel = BlackPixel(fDisplay, fScreen);
+	attributes.border_pixel = 0;
+	attributes.override_redirect = True;
+	attributes.cursor = HiddenCursor();
+	attributes.event_mask = kEventMask;
+	window.xid = XCreateWindow(fDisplay, fRoot, frame.x, frame.y, frame.width, frame.height, 0, depth,
+		InputOutput, visual, CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWCursor | CWEventMask,
+		&attributes);
+	window.reported = frame;
+	window.image = std::make_unique<X11Image>(fDisplay, visual, depth, fSharedMemory);
+	long pid = getpid();
+	XChangeProperty(fDisplay, window.xid, fAtoms->netWmPid, XA_CARDINAL, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(&pid), 1);
+	fByXid[window.xid] = created;
+}
+
+// The foreign window keeps its own event mask for its owner; this client asks only for what it
+// needs to redraw and to follow the window's size.
+void X11Backend::AdoptForeignWindow(const std::shared_ptr<X11Window>& created)
+{
+	X11Window& window = *created;
+	X11ErrorTrap trap(fDisplay);
+	XWindowAttributes attributes;
+	if (!XGetWindowAttributes(fDisplay, window.foreign, &attributes) || trap.Failed())
+		return;
+	window.xid = window.foreign;
+	window.reported = window.Frame();
+	window.image = std::make_unique<X11Image>(fDisplay, attributes.visual, attributes.depth, fSharedMemory);
+	XSelectInput(fDisplay, window.xid, ExposureMask | StructureNotifyMask);
+	if (trap.Failed()) {
+		window.image.reset();
+		window.xid = None;
+		return;
+	}
+	window.shown = true;
+	fByXid[window.xid] = created;
+}
+
+// Asked once the window is viewable, as X requires; a grab that another client holds (a menu
+// still open) is asked for again at the next map.
+void X11Backend::GrabSaverInput(X11Window& window)
+{
+	XGrabKeyboard(fDisplay, window.xid, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+	XGrabPointer(fDisplay, window.xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+		GrabModeAsync, GrabModeAsync, None, HiddenCursor(), CurrentTime);
+	XSetInputFocus(fDisplay, window.xid, RevertToParent, CurrentTime);
+	XFlush(fDisplay);
+}
+
+unsigned long X11Backend::HiddenCursor()
+{
+	if (fHiddenCursor != 0)
+		return fHiddenCursor;
+	char empty[1] = {0};
+	Pixmap blank = XCreateBitmapFromData(fDisplay, fRoot, empty, 1, 1);
+	XColor black{};
+	fHiddenCursor = XCreatePixmapCursor(fDisplay, blank, blank, &black, &black, 0, 0);
+	XFreePixmap(fDisplay, blank);
+	return fHiddenCursor;
+}
+
 void X11Backend::DestroyXWindow(X11Window& window)
 {
 	if (window.xid == None)
@@ -917,7 +991,17 @@ void X11Backend::DestroyXWindow(X11Window& window)
 	window.inputContext = nullptr;
 	window.image.reset();
 	fByXid.erase(window.xid);
-	XDestroyWindow(fDisplay, window.xid);
+	if (window.foreign != None) {
+		X11ErrorTrap trap(fDisplay);
+		XSelectInput(fDisplay, window.xid, 0);
+		trap.Failed();
+	} else {
+		if (window.saver) {
+			XUngrabKeyboard(fDisplay, CurrentTime);
+			XUngrabPointer(fDisplay, CurrentTime);
+		}
+		XDestroyWindow(fDisplay, window.xid);
+	}
 	window.xid = None;
 	XFlush(fDisplay);
 }
@@ -1280,8 +1364,9 @@ status_t X11Backend::OnWindow(backend_window window, std::function<void(X11Windo
 	std::shared_ptr<X11Window> found = Find(window);
 	if (found == nullptr)
 		return B_BAD_VALUE;
+	// A foreign window belongs to its owner: nothing but drawing is done to it.
 	fQueue->Post([found, work = std::move(work)] {
-		if (found->xid != None)
+		if (found->xid != None && found->foreign == None)
 			work(*found);
 	});
 	return B_OK;
@@ -1303,6 +1388,50 @@ void X11Backend::DeliverToAll(const BMessage& event)
 	std::lock_guard<std::mutex> lock(fListenersLock);
 	for (const auto& [id, listener] : fListeners)
 		listener->BackendEvent(new BMessage(event));
+}
+
+status_t X11Backend::CreateSaverWindow(uint64 foreign, BackendListener* listener, backend_window* _window,
+	BRect* _frame)
+{
+	if (listener == nullptr || _window == nullptr || _frame == nullptr)
+		return B_BAD_VALUE;
+	// Where the window lies: the root window spans every monitor.
+	std::optional<std::optional<X11Window::Area>> answer = fQueue->Call<std::optional<X11Window::Area>>(
+		[this, foreign]() -> std::optional<X11Window::Area> {
+			X11ErrorTrap trap(fDisplay);
+			const Window target = foreign != 0 ? static_cast<Window>(foreign) : fRoot;
+			XWindowAttributes attributes;
+			int x = 0, y = 0;
+			Window child;
+			if (!XGetWindowAttributes(fDisplay, target, &attributes)
+				|| !XTranslateCoordinates(fDisplay, target, fRoot, 0, 0, &x, &y, &child) || trap.Failed())
+				return std::nullopt;
+			return X11Window::Area{x, y, attributes.width, attributes.height};
+		}, kAnswerTimeout);
+	if (!answer)
+		return B_TIMED_OUT;
+	if (!*answer)
+		return B_BAD_VALUE;
+	backend_window id = fNextWindow.fetch_add(1);
+	auto window = std::make_shared<X11Window>(id, **answer, "", ServerLook::kNone, ServerFeel::kFloatingAll,
+		kServerNotMovable | kServerNotResizable, kServerAllWorkspaces);
+	window->saver = true;
+	window->foreign = static_cast<Window>(foreign);
+	{
+		std::lock_guard<std::mutex> lock(fWindowsLock);
+		fWindows[id] = window;
+	}
+	{
+		std::lock_guard<std::mutex> lock(fListenersLock);
+		fListeners[id] = listener;
+	}
+	if (foreign != 0)
+		fQueue->Post([this, window] { AdoptForeignWindow(window); });
+	else
+		fQueue->Post([this, window] { CreateSaverXWindow(window); });
+	*_window = id;
+	*_frame = RectOf(**answer);
+	return B_OK;
 }
 
 status_t X11Backend::CreateWindow(const BRect& frame, const char* title, ServerLook look, ServerFeel feel,
@@ -1508,6 +1637,8 @@ status_t X11Backend::SetCursor(backend_window window, ServerCursor cursor)
 			if (fTextCursor == 0)
 				fTextCursor = XCreateFontCursor(fDisplay, XC_xterm);
 			XDefineCursor(fDisplay, target.xid, fTextCursor);
+		} else if (cursor == ServerCursor::kHidden) {
+			XDefineCursor(fDisplay, target.xid, HiddenCursor());
 		} else {
 			XUndefineCursor(fDisplay, target.xid);
 		}

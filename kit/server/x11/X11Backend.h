@@ -42,6 +42,8 @@ public:
 	static X11Backend* Open(const char* displayName, BString* error);
 	~X11Backend() override;
 
+	status_t CreateSaverWindow(uint64 foreign, BackendListener* listener, backend_window* _window,
+		BRect* _frame) override;
 	status_t CreateWindow(const BRect& frame, const char* title, ServerLook look, ServerFeel feel, uint32 flags,
 		uint32 workspaces, BackendListener* listener, backend_window* _window) override;
 	status_t DestroyWindow(backend_window window) override;
@@ -122,6 +124,10 @@ private:
 	void SetMinimized(X11Window& window, bool minimized);
 
 	void CreateXWindow(const std::shared_ptr<X11Window>& created);
+	void CreateSaverXWindow(const std::shared_ptr<X11Window>& created);
+	void AdoptForeignWindow(const std::shared_ptr<X11Window>& created);
+	void GrabSaverInput(X11Window& window);
+	unsigned long HiddenCursor();
 	void DestroyXWindow(X11Window& window);
 	void OpenInputMethod();
 	void AttachInputContext(X11Window& window);
@@ -167,6 +173,7 @@ private:
 	const int fScale;
 	bool fSharedMemory;
 	unsigned long fTextCursor = 0;
+	unsigned long fHiddenCursor = 0;
 	unsigned long fLastTime = 0;
 	uint32 fDropModifiers = 0;
 	// The menu pop-up that holds the pointer and the keyboard, or 0.

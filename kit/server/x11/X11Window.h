@@ -53,6 +53,10 @@ public:
 	bool minimized = false;
 	bool active = false;
 	bool pointerInside = false;
+	// A screen saver's window (Backend::CreateSaverWindow): over every monitor, or, with a foreign
+	// window, drawing into that window, which is not this backend's to map or destroy.
+	bool saver = false;
+	Window foreign = None;
 	// The window this one belongs to (WM_TRANSIENT_FOR), 0 for none of its own.
 	backend_window owner = 0;
 	// A pop-up shown before pixels of its size were presented maps with its first frame.
