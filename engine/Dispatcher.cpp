@@ -21,6 +21,9 @@ const bigtime_t kHistoryPollInterval = 1000;
 void
 ShellWindow::Execute(BMessage*)
 {
+	// The controls are disabled while a command runs; one sent all the same is dropped.
+	if (fCommand != nullptr)
+		return;
 	DisplayStatus("Working...", yelCol, false);
 	BString command(fCommandInput->Text());
 	if (command.Length() == 0) {
