@@ -29,8 +29,9 @@ void
 SettingsValues::Check(BMessage* store)
 {
 	CheckFrame(store);
-	CheckStrings(store);
+	// A history cut first leaves the strings check little to read.
 	CheckHistoryLength(store);
+	CheckStrings(store);
 }
 
 
@@ -94,8 +95,14 @@ SettingsValues::CheckHistoryLength(BMessage* store)
 	if (store->GetInfo(kHistoryKey, &type, &count) != B_OK || type != B_STRING_TYPE
 		|| count <= maximum)
 		return;
-	for (int32 index = count - 1; index >= maximum; index--)
-		store->RemoveData(kHistoryKey, index);
+	std::vector<std::string> kept;
+	const char* entry;
+	for (int32 index = 0; index < maximum && store->FindString(kHistoryKey, index, &entry) == B_OK;
+		index++)
+		kept.push_back(entry);
+	store->RemoveName(kHistoryKey);
+	for (const std::string& each : kept)
+		store->AddString(kHistoryKey, each.c_str());
 	std::fprintf(stderr, "Settings: \"%s\" holds %d entries, more than the maximum of %d; the "
 		"oldest are dropped.\n", kHistoryKey, int(count), int(maximum));
 }

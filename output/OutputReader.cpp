@@ -42,9 +42,10 @@ OutputReader::~OutputReader()
 		std::lock_guard<std::mutex> guard(fTakenLock);
 		fTakenChanged.notify_all();
 	}
+	// The reading thread may wait in poll; the event wakes it.
 	const uint64_t one = 1;
-	if (fWakeUp >= 0 && write(fWakeUp, &one, sizeof(one)) < 0)
-		fStopping = true;
+	if (fWakeUp >= 0 && write(fWakeUp, &one, sizeof(one)) != sizeof(one))
+		debugger("OutputReader: cannot wake the reading thread");
 	if (fThread.joinable())
 		fThread.join();
 	// A shell not yet waited for is reaped when it ends, so it never lingers as a zombie.

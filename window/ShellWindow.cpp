@@ -1,7 +1,5 @@
 #include "ShellWindow.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <utility>
 
