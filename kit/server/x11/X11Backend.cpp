@@ -1170,8 +1170,10 @@ void X11Backend::ApplyOwner(X11Window& window)
 	Window owner = None;
 	if (std::shared_ptr<X11Window> found = Find(window.owner))
 		owner = found->xid;
-	else if (window.IsPopUp() || window.feel == ServerFeel::kModalApp || window.feel == ServerFeel::kModalAll)
-		owner = ActiveXWindow() != None ? ActiveXWindow() : fHelper;
+	else if (window.IsPopUp() || window.feel == ServerFeel::kModalApp || window.feel == ServerFeel::kModalAll) {
+		Window active = ActiveXWindow();
+		owner = active != None ? active : fHelper;
+	}
 	if (owner != None && owner != window.xid)
 		XSetTransientForHint(fDisplay, window.xid, owner);
 	else
