@@ -50,7 +50,7 @@ ConfigView::ConfigView(BRect frame, const char* name, BString* command, bool* bl
 {
 	const float width = frame.Width();
 	const float height = frame.Height();
-	AddLabels(width, height);
+	AddLabels(width);
 	AddControls(width);
 	fWebLabel = new YStringView(BRect(5, height - 20, width, height), "", kWebAddress,
 		B_FOLLOW_LEFT_TOP, B_WILL_DRAW);
@@ -64,7 +64,7 @@ ConfigView::~ConfigView()
 
 
 void
-ConfigView::AddLabels(float width, float)
+ConfigView::AddLabels(float width)
 {
 	AddChild(new YStringView(BRect(5, 10, width, 30), "", "Nocturo 0.2 alpha", B_FOLLOW_LEFT_TOP,
 		B_WILL_DRAW));

@@ -27,7 +27,7 @@ public:
 	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 
 private:
-	void AddLabels(float width, float height);
+	void AddLabels(float width);
 	void AddControls(float width);
 
 	YTextControl* fCommandControl;

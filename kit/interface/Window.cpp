@@ -200,7 +200,8 @@ BWindow::TakeSaverFrame(BRect frame)
 	fReportedPosition = frame.LeftTop();
 	fReportedWidth = frame.Width();
 	fReportedHeight = frame.Height();
-	fPainter = std::make_unique<Painter>(frame.IntegerWidth() + 1, frame.IntegerHeight() + 1);
+	fPainter = std::make_unique<Painter>(frame.IntegerWidth() + 1, frame.IntegerHeight() + 1,
+		fBackend->ScaleFactor());
 	fTopView->ResizeTo(frame.Width(), frame.Height());
 }
 

@@ -1,6 +1,5 @@
 #include "ModuleFinder.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 

@@ -1,7 +1,6 @@
 #include "PreferencesWindow.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include <Alert.h>
@@ -23,7 +22,6 @@ enum : uint32 {
 	kTest = 'test'
 };
 
-const char* const kDefaultModule = "Nocturo";
 const rgb_color kBlack = {0, 0, 0, 255};
 
 bool
@@ -113,7 +111,7 @@ PreferencesWindow::InitialChoice() const
 	for (int32 i = 0; i < static_cast<int32>(fModules.size()); i++) {
 		if (fModules[i].name == chosen)
 			return i;
-		if (fModules[i].name == kDefaultModule)
+		if (fModules[i].name == SaverSettings::kDefaultModule)
 			fallback = i;
 	}
 	return fallback;

@@ -1,5 +1,6 @@
 #include "SaverRunner.h"
 
+#include <algorithm>
 #include <csignal>
 #include <dirent.h>
 #include <fstream>

@@ -16,6 +16,9 @@ public:
 	static BMessage LoadState(const std::string& module);
 	static status_t SaveState(const std::string& module, const BMessage& state);
 
+	// The module used when none was chosen.
+	static constexpr const char* kDefaultModule = "Nocturo";
+
 	// The chosen module's name; empty when none was chosen.
 	static std::string ChosenModule();
 	static status_t SetChosenModule(const std::string& module);

@@ -15,7 +15,6 @@
 namespace {
 
 const char* const kSignature = "application/x-vnd.kit-ScreenSaver";
-const char* const kDefaultModule = "Nocturo";
 const char* const kUsage =
 	"usage: ScreenSaver [--run] [--module NAME] [-window-id ID | --window-id ID] [--root]\n";
 
@@ -132,7 +131,7 @@ ScreenSaverApp::ModuleToRun() const
 	if (!fModule.empty())
 		return fModule;
 	const std::string chosen = SaverSettings::ChosenModule();
-	return chosen.empty() ? kDefaultModule : chosen;
+	return chosen.empty() ? SaverSettings::kDefaultModule : chosen;
 }
 
 

@@ -1432,7 +1432,7 @@ status_t X11Backend::CreateSaverWindow(uint64 foreign, BackendListener* listener
 	else
 		fQueue->Post([this, window] { CreateSaverXWindow(window); });
 	*_window = id;
-	*_frame = RectOf(**answer);
+	*_frame = RectOf(PointsOf(**answer, fScale));
 	return B_OK;
 }
 
