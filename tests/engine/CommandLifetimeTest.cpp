@@ -25,7 +25,8 @@ namespace {
 
 // Longer than any wait here: a command still there at the end of a test was never ended.
 const char* const kForever = "sleep 300";
-const bigtime_t kEnded = 3000000;
+// Generous, for machines loaded by the sanitizers: every wait ends as soon as its condition holds.
+const bigtime_t kEnded = 10000000;
 
 // Whether a process of the group still runs; zombies left to a reaper do not count.
 bool
@@ -187,7 +188,7 @@ TEST_F(CommandLifetimeTest, BackgroundCommandsOutliveTheProgram)
 		});
 		const pid_t group = SubmitGroup(window, test.command);
 		ASSERT_GT(group, 0);
-		ASSERT_TRUE(WaitUntil([&] { return InputEnabled(window); }));
+		ASSERT_TRUE(WaitUntil([&] { return InputEnabled(window); }, kEnded));
 		window->PostMessage('quia');
 		ASSERT_TRUE(WaitProgramEnded(kEnded));
 		snooze(200000);
