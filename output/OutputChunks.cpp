@@ -1,6 +1,5 @@
 #include "OutputChunks.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,17 +43,6 @@ bool
 OutputChunks::Ready() const
 {
 	return fEnded || ReadyLength() > 0;
-}
-
-
-bool
-OutputChunks::WaitReadable(bigtime_t timeout) const
-{
-	if (Ready())
-		return true;
-	pollfd request = {fFD, POLLIN, 0};
-	int milliseconds = int(std::max<bigtime_t>(timeout, 0) / 1000);
-	return poll(&request, 1, milliseconds) != 0;
 }
 
 

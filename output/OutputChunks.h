@@ -21,9 +21,6 @@ public:
 	bool Next(char* chunk);
 	// A whole piece is in hand, so Next will not wait.
 	bool Ready() const;
-	// Waits at most timeout for the writer to deliver more; true when it did, or when the input
-	// ended (Next then returns at once too).
-	bool WaitReadable(bigtime_t timeout) const;
 	// Reads once more from the input, for a reader that polls it itself; false at the end.
 	bool ReadMore() { return Fill(); }
 
