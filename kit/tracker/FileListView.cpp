@@ -35,7 +35,7 @@ const rgb_color kPaperEdge = {110, 110, 110, 255};
 BString
 SizeText(const FolderEntry& entry)
 {
-	if (entry.isFolder)
+	if (entry.isFolder || entry.size < 0)
 		return BString();
 	// The units the desktop's file manager and choosers show.
 	gchar* text = g_format_size(static_cast<guint64>(entry.size));
@@ -48,6 +48,8 @@ SizeText(const FolderEntry& entry)
 BString
 DateText(const FolderEntry& entry)
 {
+	if (entry.size < 0)
+		return BString();
 	char text[32];
 	struct tm local;
 	localtime_r(&entry.modified, &local);
@@ -91,9 +93,10 @@ FileListView::AttachedToWindow()
 
 
 void
-FileListView::SetEntries(std::vector<FolderEntry> entries)
+FileListView::SetEntries(std::vector<FolderEntry> entries, const std::string& folder)
 {
 	fEntries = std::move(entries);
+	fFolder = folder;
 	fSelected.assign(fEntries.size(), 0);
 	fCursor = -1;
 	fAnchor = -1;
@@ -174,7 +177,9 @@ FileListView::Draw(BRect updateRect)
 void
 FileListView::DrawRow(int32 row, BRect frame)
 {
-	const FolderEntry& entry = fEntries[row];
+	FolderEntry& entry = fEntries[row];
+	if (!entry.detailed)
+		FolderListing::ReadDetails(fFolder, &entry);
 	bool selected = fSelected[row] != 0;
 	rgb_color background = selected
 		? (IsFocus() ? ui_color(B_CONTROL_HIGHLIGHT_COLOR)

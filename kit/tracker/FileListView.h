@@ -32,8 +32,8 @@ public:
 	void MakeFocus(bool focus = true) override;
 	void FrameResized(float newWidth, float newHeight) override;
 
-	// Shows the entries from the top, nothing selected.
-	void SetEntries(std::vector<FolderEntry> entries);
+	// Shows the entries of the folder from the top, nothing selected.
+	void SetEntries(std::vector<FolderEntry> entries, const std::string& folder);
 	const std::vector<FolderEntry>& Entries() const { return fEntries; }
 	void SetMultipleSelection(bool multiple);
 
@@ -63,6 +63,7 @@ private:
 	int32 VisibleRows() const;
 
 	std::vector<FolderEntry> fEntries;
+	std::string fFolder;
 	std::vector<char> fSelected;
 	int32 fCursor;
 	int32 fAnchor;

@@ -223,7 +223,7 @@ FilePanelWindow::Refresh()
 			return stat(path.c_str(), &info) != 0 || !fFilter->Filter(&ref, &info);
 		});
 	}
-	fList->SetEntries(std::move(entries));
+	fList->SetEntries(std::move(entries), fDirectory);
 	ShowListing(readable, listing.Error());
 }
 

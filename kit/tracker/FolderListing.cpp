@@ -73,6 +73,18 @@ FolderListing::Before(const FolderEntry& a, const FolderEntry& b)
 }
 
 
+void
+FolderListing::ReadDetails(const std::string& folder, FolderEntry* entry)
+{
+	struct stat info;
+	std::string path = folder + "/" + entry->name;
+	bool found = stat(path.c_str(), &info) == 0;
+	entry->size = found ? info.st_size : -1;
+	entry->modified = found ? info.st_mtime : 0;
+	entry->detailed = true;
+}
+
+
 status_t
 FolderListing::Read(const char* folder, bool showHidden)
 {
@@ -90,12 +102,14 @@ FolderListing::Read(const char* folder, bool showHidden)
 			continue;
 		if (name[0] == '.' && !showHidden)
 			continue;
-		// A link counts as what it points to; a broken one as a file.
-		struct stat info;
-		if (fstatat(descriptor, name, &info, 0) != 0
-			&& fstatat(descriptor, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-			continue;
-		fEntries.push_back({name, S_ISDIR(info.st_mode), info.st_size, info.st_mtime});
+		FolderEntry entry{name, item->d_type == DT_DIR, false, 0, 0};
+		// A link counts as what it points to, a broken one as a file; only stat tells.
+		if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+			struct stat info;
+			if (fstatat(descriptor, name, &info, 0) == 0)
+				entry = {name, S_ISDIR(info.st_mode), true, info.st_size, info.st_mtime};
+		}
+		fEntries.push_back(std::move(entry));
 	}
 	closedir(directory);
 	std::sort(fEntries.begin(), fEntries.end(), Before);

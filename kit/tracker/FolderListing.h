@@ -8,10 +8,12 @@
 
 #include <SupportDefs.h>
 
-// One entry of a folder as the file panel shows it.
+// One entry of a folder as the file panel shows it. Size and date are read only for entries
+// that are shown (detailed false until then), so a long folder lists fast.
 struct FolderEntry {
 	std::string name;
 	bool isFolder;
+	bool detailed;
 	off_t size;
 	time_t modified;
 };
@@ -26,6 +28,9 @@ public:
 
 	const std::vector<FolderEntry>& Entries() const { return fEntries; }
 	const std::string& Error() const { return fError; }
+
+	// Reads the entry's size and date; for an entry gone meanwhile the size is -1.
+	static void ReadDetails(const std::string& folder, FolderEntry* entry);
 
 	// Whether a sorts before b.
 	static bool Before(const FolderEntry& a, const FolderEntry& b);

@@ -338,6 +338,24 @@ TEST_F(FilePanelTest, FolderThatCannotBeReadSaysWhyInThePanel)
 }
 
 
+TEST_F(FilePanelTest, LinksCountAsWhatTheyPointToAndShownRowsHaveSizeAndDate)
+{
+	ASSERT_EQ(symlink((folder + "/alpha").c_str(), (folder + "/link").c_str()), 0);
+	ASSERT_EQ(symlink((folder + "/nowhere").c_str(), (folder + "/broken").c_str()), 0);
+	Open(folder);
+	EXPECT_EQ(Names(), (std::vector<std::string>{"alpha", "Beta", "link", "broken", "file2.txt",
+		"file10.txt", "Zeta"}));
+	struct stat info;
+	ASSERT_EQ(stat((folder + "/Zeta").c_str(), &info), 0);
+	Locked(panel->Window(), [&] {
+		const FolderEntry& zeta = list->Entries().back();
+		EXPECT_TRUE(zeta.detailed) << "drawn, so read";
+		EXPECT_EQ(zeta.size, 4);
+		EXPECT_EQ(zeta.modified, info.st_mtime);
+	});
+}
+
+
 TEST_F(FilePanelTest, WithoutAStartFolderThePanelOpensHome)
 {
 	BMessenger target(recorder);
