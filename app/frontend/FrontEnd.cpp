@@ -10,6 +10,7 @@
 
 #include "LaunchHandover.h"
 #include "RosterSocket.h"
+#include "RunningExecutable.h"
 
 namespace {
 
@@ -61,12 +62,9 @@ status_t FrontEnd::BecomeProgram(const BMessage* message)
 
 std::string FrontEnd::ProgramPath()
 {
-	char path[PATH_MAX];
-	const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-	if (length <= 0)
+	std::string folder = RunningExecutable::Path();
+	if (folder.empty())
 		return std::string();
-	path[length] = '\0';
-	std::string folder(path);
 	folder.erase(folder.rfind('/'));
 	const size_t parent = folder.rfind('/');
 	return folder.substr(0, parent == std::string::npos ? 0 : parent) + "/lib/tamblet/tamblet";

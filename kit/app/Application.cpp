@@ -21,6 +21,7 @@
 #include "AppRegistry.h"
 #include "LaunchHandover.h"
 #include "RosterSocket.h"
+#include "RunningExecutable.h"
 
 BApplication* be_app = NULL;
 BMessenger be_app_messenger;
@@ -52,15 +53,6 @@ std::vector<std::string> CommandLine()
 		start = end + 1;
 	}
 	return args;
-}
-
-std::string ExecutablePath()
-{
-	char path[4096];
-	ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-	if (length <= 0)
-		return std::string();
-	return std::string(path, length);
 }
 
 uint32 OwnLaunchFlags()
@@ -149,7 +141,7 @@ status_t BApplication::_Start(const char* signature)
 		fprintf(stderr, "BApplication: \"%s\" cannot be reached by other programs\n", signature);
 	// From here on this program runs as the application.
 	ApplicationStartHook::Run();
-	AppRegistry::Record(signature, ExecutablePath(), fFlags);
+	AppRegistry::Record(signature, RunningExecutable::Path(), fFlags);
 	fListener = std::make_unique<AppListener>(listenFd, socketPath, be_app_messenger);
 	return fListener->InitCheck();
 }
@@ -324,7 +316,7 @@ status_t BApplication::GetAppInfo(app_info* info) const
 	info->thread = Thread();
 	info->team = Team();
 	info->flags = fFlags;
-	info->ref = entry_ref(ExecutablePath().c_str());
+	info->ref = entry_ref(RunningExecutable::Path().c_str());
 	snprintf(info->signature, sizeof(info->signature), "%s", fSignature.c_str());
 	return B_OK;
 }

@@ -11,18 +11,9 @@
 
 #include "AppRegistry.h"
 #include "DesktopLauncher.h"
+#include "RunningExecutable.h"
 
 namespace {
-
-std::string OwnExecutable()
-{
-	char path[PATH_MAX];
-	const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-	if (length <= 0)
-		return std::string();
-	path[length] = '\0';
-	return path;
-}
 
 // The program that uses the entry, by its executable's path.
 std::string UsingProgram(const std::string& appSignature)
@@ -31,7 +22,7 @@ std::string UsingProgram(const std::string& appSignature)
 	uint32 flags;
 	if (!appSignature.empty() && AppRegistry::Find(appSignature.c_str(), &executable, &flags) == B_OK)
 		return executable;
-	return OwnExecutable();
+	return RunningExecutable::Path();
 }
 
 // A folder's type needs no content sniffing, and leaving GIO out of it spares a program that

@@ -9,6 +9,8 @@
 #include <ServerFont.h>
 #include <String.h>
 
+#include "Utf8.h"
+
 static_assert(sizeof(ServerFont) <= 2 * sizeof(void*) && alignof(ServerFont) <= alignof(void*),
 	"BFont keeps a ServerFont in place");
 
@@ -318,26 +320,17 @@ BFont::GetStringWidths(const char* strings[], const int32 lengths[], int32 count
 }
 
 
-// Reads one UTF-8 character; a stray continuation byte counts as a character of its own.
-static uint32
-NextCodepoint(const char*& cursor)
-{
-	uint8 lead = (uint8)*cursor++;
-	int extra = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
-	uint32 codepoint = extra == 0 ? lead : lead & (0x3f >> extra);
-	for (; extra > 0 && ((uint8)*cursor & 0xc0) == 0x80; extra--)
-		codepoint = (codepoint << 6) | ((uint8)*cursor++ & 0x3f);
-	return codepoint;
-}
-
-
 void
 BFont::GetEscapements(const char charArray[], int32 count, float escapements[]) const
 {
 	const ServerFont& font = ServerFontOf();
 	const char* cursor = charArray;
-	for (int32 i = 0; i < count && *cursor != '\0'; i++)
-		escapements[i] = font.Advance(NextCodepoint(cursor)) / font.Size();
+	const char* end = charArray + strlen(charArray);
+	for (int32 i = 0; i < count && cursor < end; i++) {
+		int32 size;
+		escapements[i] = font.Advance(Utf8::Decode(cursor, size_t(end - cursor), &size)) / font.Size();
+		cursor += size;
+	}
 }
 
 
@@ -347,7 +340,7 @@ CharacterStarts(const std::string& text)
 {
 	std::vector<std::string::size_type> starts;
 	for (std::string::size_type i = 0; i < text.size(); i++) {
-		if (((uint8)text[i] & 0xc0) != 0x80)
+		if (!Utf8::IsContinuation(text[i]))
 			starts.push_back(i);
 	}
 	starts.push_back(text.size());

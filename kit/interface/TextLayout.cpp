@@ -8,37 +8,9 @@
 #include <ServerFont.h>
 
 #include "TextLayoutRuns.h"
+#include "Utf8.h"
 
 namespace {
-
-bool
-IsContinuation(uint8 byte)
-{
-	return (byte & 0xc0) == 0x80;
-}
-
-// The code point at offset and its byte count; a broken sequence counts as one byte of U+FFFD.
-uint32
-DecodeAt(const std::string& text, int32 offset, int32* length)
-{
-	const uint8 lead = uint8(text[offset]);
-	int32 count = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
-	if (count == 0 || offset + count > int32(text.size())) {
-		*length = 1;
-		return lead < 0x80 ? lead : 0xfffd;
-	}
-	uint32 code = count == 1 ? lead : lead & (0x7f >> count);
-	for (int32 i = 1; i < count; i++) {
-		const uint8 byte = uint8(text[offset + i]);
-		if (!IsContinuation(byte)) {
-			*length = 1;
-			return 0xfffd;
-		}
-		code = (code << 6) | (byte & 0x3f);
-	}
-	*length = count;
-	return code;
-}
 
 // A page holds at most this many lines, and spans at most kPageBytes unless one line is longer:
 // lines not stored are found by scanning that far.
@@ -107,7 +79,8 @@ private:
 
 	void Decode()
 	{
-		fChar = AtEnd() ? 0 : DecodeAt(fText, fOffset, &fLength);
+		fChar = AtEnd() ? 0
+			: Utf8::Decode(fText.data() + fOffset, fText.size() - size_t(fOffset), &fLength);
 	}
 
 	const std::string& fText;
@@ -599,7 +572,7 @@ TextLayout::NextCharOffset(const std::string& text, int32 offset)
 	if (offset >= length)
 		return length;
 	offset++;
-	while (offset < length && IsContinuation(uint8(text[offset])))
+	while (offset < length && Utf8::IsContinuation(text[offset]))
 		offset++;
 	return offset;
 }
@@ -618,7 +591,7 @@ int32
 TextLayout::CharStartAtOrBefore(const std::string& text, int32 offset)
 {
 	offset = std::clamp<int32>(offset, 0, int32(text.size()));
-	while (offset > 0 && offset < int32(text.size()) && IsContinuation(uint8(text[offset])))
+	while (offset > 0 && offset < int32(text.size()) && Utf8::IsContinuation(text[offset]))
 		offset--;
 	return offset;
 }

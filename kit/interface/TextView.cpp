@@ -21,6 +21,7 @@
 #include "ServerLink.h"
 #include "TextLayout.h"
 #include "TextLayoutRuns.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -656,11 +657,8 @@ BTextView::IsDisallowed(const char* bytes, int32 numBytes) const
 {
 	if (fDisallowed.empty())
 		return false;
-	const uint8 lead = uint8(bytes[0]);
-	const int32 count = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-	uint32 code = count == 1 ? lead : lead & (0x7f >> count);
-	for (int32 i = 1; i < count && i < numBytes; i++)
-		code = (code << 6) | (uint8(bytes[i]) & 0x3f);
+	int32 size;
+	const uint32 code = Utf8::Decode(bytes, size_t(numBytes), &size);
 	return std::find(fDisallowed.begin(), fDisallowed.end(), code) != fDisallowed.end();
 }
 

@@ -6,60 +6,14 @@
 #include <tuple>
 #include <vector>
 
+#include "Utf8.h"
+
 namespace {
 
 const char kAsciiProbeWide = 'W';
 const char kAsciiProbeNarrow = 'i';
 const uint32 kFirstPrintable = 0x20;
 const uint32 kLastPrintable = 0x7e;
-
-// Reads one UTF-8 character at *string (within end) and moves past it; a malformed sequence
-// gives U+FFFD and skips one byte.
-uint32 next_codepoint(const char*& string, const char* end)
-{
-	const uint8 lead = uint8(*string);
-	int32 extra = lead < 0x80 ? 0 : (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2
-		: (lead & 0xf8) == 0xf0 ? 3 : -1;
-	if (extra < 0 || end - string <= extra) {
-		string++;
-		return 0xfffd;
-	}
-	uint32 codepoint = extra == 0 ? lead : lead & (0x3f >> extra);
-	for (int32 i = 1; i <= extra; i++) {
-		const uint8 next = uint8(string[i]);
-		if ((next & 0xc0) != 0x80) {
-			string++;
-			return 0xfffd;
-		}
-		codepoint = (codepoint << 6) | (next & 0x3f);
-	}
-	string += extra + 1;
-	return codepoint;
-}
-
-int32 encode_utf8(uint32 codepoint, char* out)
-{
-	if (codepoint < 0x80) {
-		out[0] = char(codepoint);
-		return 1;
-	}
-	if (codepoint < 0x800) {
-		out[0] = char(0xc0 | (codepoint >> 6));
-		out[1] = char(0x80 | (codepoint & 0x3f));
-		return 2;
-	}
-	if (codepoint < 0x10000) {
-		out[0] = char(0xe0 | (codepoint >> 12));
-		out[1] = char(0x80 | ((codepoint >> 6) & 0x3f));
-		out[2] = char(0x80 | (codepoint & 0x3f));
-		return 3;
-	}
-	out[0] = char(0xf0 | (codepoint >> 18));
-	out[1] = char(0x80 | ((codepoint >> 12) & 0x3f));
-	out[2] = char(0x80 | ((codepoint >> 6) & 0x3f));
-	out[3] = char(0x80 | (codepoint & 0x3f));
-	return 4;
-}
 
 bool contains(const std::string& style, const char* word)
 {
@@ -317,8 +271,8 @@ float ServerFontFace::Advance(uint32 codepoint) const
 		if (found != fAdvances.end())
 			return found->second;
 	}
-	char text[4];
-	const int32 length = encode_utf8(codepoint, text);
+	char text[Utf8::kMaxBytes];
+	const int32 length = Utf8::Encode(codepoint, text);
 	// Measured in the context the face's fixed width decides on.
 	EnsureAscii();
 	float advance;
@@ -343,8 +297,11 @@ float ServerFontFace::StringWidth(const char* string, int32 length) const
 		if (byte < 0x80) {
 			width += byte >= kFirstPrintable && byte <= kLastPrintable ? fAsciiAdvances[byte] : 0;
 			string++;
-		} else
-			width += Advance(next_codepoint(string, end));
+		} else {
+			int32 size;
+			width += Advance(Utf8::Decode(string, size_t(end - string), &size));
+			string += size;
+		}
 	}
 	return width;
 }

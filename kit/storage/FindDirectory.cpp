@@ -11,6 +11,8 @@
 #include <Path.h>
 #include <StorageDefs.h>
 
+#include "RunningExecutable.h"
+
 namespace {
 
 // XDG variables count only when they hold an absolute path.
@@ -61,13 +63,11 @@ SystemFolder()
 	std::string chosen = AbsoluteVariable("KIT_SYSTEM_DIRECTORY");
 	if (!chosen.empty())
 		return IsFolder(chosen) ? chosen : std::string();
-	char executable[PATH_MAX];
-	ssize_t length = readlink("/proc/self/exe", executable, sizeof(executable) - 1);
-	if (length <= 0)
+	const std::string executable = RunningExecutable::Path();
+	if (executable.empty())
 		return std::string();
-	executable[length] = '\0';
 	BPath binFolder;
-	if (BPath(executable).GetParent(&binFolder) != B_OK)
+	if (BPath(executable.c_str()).GetParent(&binFolder) != B_OK)
 		return std::string();
 	std::string besideBinaries = std::string(binFolder.Path()) + "/system";
 	if (IsFolder(besideBinaries))

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "Utf8.h"
+
 namespace {
 
 const char*
@@ -75,7 +77,7 @@ BString::CountChars() const
 {
 	int32 count = 0;
 	for (char c : fData) {
-		if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+		if (!Utf8::IsContinuation(c))
 			count++;
 	}
 	return count;

@@ -9,6 +9,8 @@
 #include <OS.h>
 #include <Painter.h>
 
+#include "Utf8.h"
+
 namespace {
 
 const bigtime_t kDoubleClickTime = 500000;
@@ -33,18 +35,6 @@ uint32 with_generic_bits(uint32 modifiers)
 			modifiers |= key.left;
 	}
 	return modifiers;
-}
-
-int32 utf8_length(const char* text)
-{
-	const uint8 lead = uint8(*text);
-	int32 length = lead < 0x80 ? 1 : (lead & 0xe0) == 0xc0 ? 2 : (lead & 0xf0) == 0xe0 ? 3
-		: (lead & 0xf8) == 0xf0 ? 4 : 1;
-	for (int32 i = 1; i < length; i++) {
-		if (text[i] == '\0')
-			return i;
-	}
-	return length;
 }
 
 int32 pixel_count(float extent)
@@ -852,10 +842,11 @@ void HeadlessBackend::TypeText(const char* text, uint32 modifiers)
 {
 	if (text == nullptr)
 		return;
-	while (*text != '\0') {
-		const int32 length = utf8_length(text);
-		PressKey(std::string(text, length).c_str(), 0, modifiers);
-		text += length;
+	for (const char* end = text + strlen(text); text < end;) {
+		int32 size;
+		Utf8::Decode(text, size_t(end - text), &size);
+		PressKey(std::string(text, size_t(size)).c_str(), 0, modifiers);
+		text += size;
 	}
 }
 

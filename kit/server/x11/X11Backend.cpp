@@ -11,6 +11,8 @@
 #include "X11WindowIcon.h"
 #include "XdndTarget.h"
 
+#include "RunningExecutable.h"
+
 #include <AppDefs.h>
 #include <EntryRef.h>
 #include <Message.h>
@@ -127,17 +129,6 @@ int32 ButtonsOf(unsigned int state)
 	return buttons;
 }
 
-std::string ProgramName()
-{
-	char path[PATH_MAX];
-	ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-	if (length <= 0)
-		return "kit";
-	path[length] = '\0';
-	const char* slash = std::strrchr(path, '/');
-	return slash != nullptr ? slash + 1 : path;
-}
-
 // The locale the program runs in for text: the one it set, else the one the environment names.
 std::string LocaleName()
 {
@@ -245,7 +236,7 @@ X11Backend::X11Backend(Display* display)
 	fAtoms(std::make_unique<X11Atoms>(display)),
 	fQueue(std::make_unique<X11CallQueue>()),
 	fClicks(std::make_unique<X11ClickCounter>()),
-	fInstanceName(ProgramName()),
+	fInstanceName(RunningExecutable::Name("kit")),
 	fClassName(fInstanceName)
 {
 	if (!fClassName.empty())

@@ -2,26 +2,19 @@
 
 #include <X11/Xatom.h>
 
+#include "Utf8.h"
+
 namespace {
 
 // STRING is Latin-1: characters beyond it become '?'.
 std::string Latin1Of(const std::string& utf8)
 {
 	std::string result;
-	for (size_t i = 0; i < utf8.size(); i++) {
-		unsigned char c = static_cast<unsigned char>(utf8[i]);
-		if (c < 0x80) {
-			result += static_cast<char>(c);
-			continue;
-		}
-		int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
-		if ((c & 0xe0) == 0xc0 && i + 1 < utf8.size()) {
-			unsigned code = ((c & 0x1f) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3f);
-			result += code <= 0xff ? static_cast<char>(code) : '?';
-		} else {
-			result += '?';
-		}
-		i += extra;
+	for (size_t i = 0; i < utf8.size();) {
+		int32 size;
+		const uint32 codepoint = Utf8::Decode(utf8.data() + i, utf8.size() - i, &size);
+		result += codepoint <= 0xff ? char(codepoint) : '?';
+		i += size_t(size);
 	}
 	return result;
 }
@@ -29,14 +22,8 @@ std::string Latin1Of(const std::string& utf8)
 std::string Utf8OfLatin1(const std::string& latin1)
 {
 	std::string result;
-	for (unsigned char c : latin1) {
-		if (c < 0x80) {
-			result += static_cast<char>(c);
-		} else {
-			result += static_cast<char>(0xc0 | (c >> 6));
-			result += static_cast<char>(0x80 | (c & 0x3f));
-		}
-	}
+	for (unsigned char c : latin1)
+		Utf8::Append(&result, c);
 	return result;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "Utf8.h"
+
 namespace {
 
 struct SpecialKey {
@@ -54,25 +56,6 @@ constexpr ModifierKey kModifierKeys[] = {
 	{XK_Menu, B_MENU_KEY},
 };
 
-void AppendUtf8(std::string& text, uint32 code)
-{
-	if (code < 0x80) {
-		text += static_cast<char>(code);
-	} else if (code < 0x800) {
-		text += static_cast<char>(0xc0 | (code >> 6));
-		text += static_cast<char>(0x80 | (code & 0x3f));
-	} else if (code < 0x10000) {
-		text += static_cast<char>(0xe0 | (code >> 12));
-		text += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-		text += static_cast<char>(0x80 | (code & 0x3f));
-	} else {
-		text += static_cast<char>(0xf0 | (code >> 18));
-		text += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-		text += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-		text += static_cast<char>(0x80 | (code & 0x3f));
-	}
-}
-
 }
 
 uint8 X11KeyMap::SpecialByte(KeySym keysym)
@@ -99,9 +82,9 @@ std::string X11KeyMap::TextOf(KeySym keysym)
 {
 	std::string text;
 	if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff))
-		AppendUtf8(text, static_cast<uint32>(keysym));
+		Utf8::Append(&text, static_cast<uint32>(keysym));
 	else if (keysym >= 0x1000100 && keysym <= 0x110ffff)
-		AppendUtf8(text, static_cast<uint32>(keysym - 0x1000000));
+		Utf8::Append(&text, static_cast<uint32>(keysym - 0x1000000));
 	return text;
 }
 
