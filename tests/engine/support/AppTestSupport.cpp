@@ -1,2 +1,0 @@
-// The application kit tests' helpers, which the recording desktop builds on.
-#include "kit/app/support/AppTestSupport.cpp"

@@ -1,2 +1,0 @@
-// The window tests' program fixture, compiled into the engine's test programs as well.
-#include "window/support/ProgramFixture.cpp"
