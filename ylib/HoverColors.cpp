@@ -1,11 +1,6 @@
 #include "HoverColors.h"
 
-namespace {
-
-const rgb_color kHoverColor = {0, 90, 130, 255};
-const rgb_color kPlainColor = {0, 0, 0, 255};
-
-}
+#include "Colors.h"
 
 
 bool
@@ -13,10 +8,10 @@ ShowHover(BView* view, uint32 transit)
 {
 	switch (transit) {
 		case B_ENTERED_VIEW:
-			view->SetHighColor(kHoverColor);
+			view->SetHighColor(blueCol);
 			return true;
 		case B_EXITED_VIEW:
-			view->SetHighColor(kPlainColor);
+			view->SetHighColor(blackCol);
 			return true;
 		default:
 			return false;

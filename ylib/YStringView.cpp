@@ -1,13 +1,8 @@
 #include "YStringView.h"
 
+#include "Colors.h"
 #include "FontLimit.h"
 #include "HoverColors.h"
-
-namespace {
-
-const rgb_color kBackgroundColor = {235, 235, 235, 255};
-
-}
 
 
 YStringView::YStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
@@ -33,7 +28,7 @@ YStringView::~YStringView()
 void
 YStringView::AllAttached()
 {
-	SetViewColor(kBackgroundColor);
+	SetViewColor(lightGreyCol);
 	BStringView::AllAttached();
 }
 

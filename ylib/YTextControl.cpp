@@ -5,16 +5,10 @@
 #include <Message.h>
 #include <Window.h>
 
+#include "Colors.h"
 #include "YTextView.h"
 
 namespace {
-
-const rgb_color whiteCol = {255, 255, 255, 255};
-const rgb_color greyColShade = {220, 220, 220, 255};
-const rgb_color greyShadow = {180, 180, 180, 255};
-const rgb_color blackCol = {0, 0, 0, 255};
-// Read once, when the library is loaded.
-const rgb_color greyCol = ui_color(B_PANEL_BACKGROUND_COLOR);
 
 const bigtime_t kAnimationStep = 10000;
 // Short, so that a busy window never keeps a stopping animation waiting.

@@ -3,6 +3,8 @@
 #include <ScrollBar.h>
 #include <Window.h>
 
+#include "FocusFrame.h"
+
 BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, uint32 flags,
 	bool horizontal, bool vertical, border_style border)
 	:
@@ -105,24 +107,9 @@ BScrollView::Draw(BRect)
 			fVertical->Frame().right, fHorizontal->Frame().bottom));
 	}
 	switch (fBorder) {
-		case B_FANCY_BORDER: {
-			BRect inner = bounds.InsetByCopy(1, 1);
-			BeginLineArray(8);
-			AddLine(bounds.LeftBottom(), bounds.LeftTop(), tint_color(panel, B_DARKEN_1_TINT));
-			AddLine(bounds.LeftTop(), bounds.RightTop(), tint_color(panel, B_DARKEN_1_TINT));
-			AddLine(bounds.RightTop(), bounds.RightBottom(), tint_color(panel, B_LIGHTEN_MAX_TINT));
-			AddLine(bounds.RightBottom(), bounds.LeftBottom(),
-				tint_color(panel, B_LIGHTEN_MAX_TINT));
-			const rgb_color dark = focused ? keyboard_navigation_color()
-				: tint_color(panel, B_DARKEN_3_TINT);
-			const rgb_color light = focused ? keyboard_navigation_color() : panel;
-			AddLine(inner.LeftBottom(), inner.LeftTop(), dark);
-			AddLine(inner.LeftTop(), inner.RightTop(), dark);
-			AddLine(inner.RightTop(), inner.RightBottom(), light);
-			AddLine(inner.RightBottom(), inner.LeftBottom(), light);
-			EndLineArray();
+		case B_FANCY_BORDER:
+			FocusFrame::Draw(this, bounds, focused);
 			break;
-		}
 		case B_PLAIN_BORDER:
 			SetHighColor(focused ? keyboard_navigation_color()
 				: tint_color(panel, B_DARKEN_2_TINT));

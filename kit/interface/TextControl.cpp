@@ -6,6 +6,7 @@
 #include <Message.h>
 #include <Window.h>
 
+#include "FocusFrame.h"
 #include "TextViewInput.h"
 
 namespace {
@@ -86,23 +87,9 @@ BTextControl::DetachedFromWindow()
 void
 BTextControl::Draw(BRect)
 {
-	const rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
 	const BRect field = FieldFrame();
-	const BRect inner = field.InsetByCopy(1, 1);
 	const bool focused = fText->IsFocus() && Window() != NULL && Window()->IsActive();
-	BeginLineArray(8);
-	AddLine(field.LeftBottom(), field.LeftTop(), tint_color(panel, B_DARKEN_1_TINT));
-	AddLine(field.LeftTop(), field.RightTop(), tint_color(panel, B_DARKEN_1_TINT));
-	AddLine(field.RightTop(), field.RightBottom(), tint_color(panel, B_LIGHTEN_MAX_TINT));
-	AddLine(field.RightBottom(), field.LeftBottom(), tint_color(panel, B_LIGHTEN_MAX_TINT));
-	const rgb_color dark = focused ? keyboard_navigation_color()
-		: tint_color(panel, B_DARKEN_3_TINT);
-	const rgb_color light = focused ? keyboard_navigation_color() : panel;
-	AddLine(inner.LeftBottom(), inner.LeftTop(), dark);
-	AddLine(inner.LeftTop(), inner.RightTop(), dark);
-	AddLine(inner.RightTop(), inner.RightBottom(), light);
-	AddLine(inner.RightBottom(), inner.LeftBottom(), light);
-	EndLineArray();
+	FocusFrame::Draw(this, field, focused);
 
 	const char* label = Label();
 	if (label == NULL || label[0] == '\0' || fDivider <= 0)

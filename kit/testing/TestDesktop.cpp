@@ -11,6 +11,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include "LooperIdleProbe.h"
 #include "RecentlyUsed.h"
 
 #include "ServerLink.h"
@@ -19,7 +20,6 @@ namespace {
 
 const char* const kEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
 	"XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "KIT_BACKEND"};
-const bigtime_t kProbeTimeout = 500000;
 const bigtime_t kQuitTimeout = 5000000;
 
 }
@@ -343,59 +343,10 @@ TestDesktop::ScreenCenterOf(BWindow* window, const char* viewName)
 // #pragma mark - waiting
 
 
-// A looper is idle when a probe posted to it comes back with nothing queued behind it: the probe
-// waits its turn behind any message the looper holds, so none is overlooked.
-bool
-TestDesktop::AllLoopersIdle()
-{
-	std::vector<BLooper*> loopers;
-	if (fApplication != NULL) {
-		loopers.push_back(fApplication);
-		for (int32 i = 0; BWindow* window = fApplication->WindowAt(i); i++)
-			loopers.push_back(window);
-	}
-	for (BLooper* looper : loopers) {
-		// Holding the lock keeps a quitting window from going away while its messenger is made.
-		status_t locked = BLooper::LockLooperAlive(looper, kProbeTimeout);
-		if (locked == B_BAD_VALUE)
-			continue;
-		if (locked != B_OK)
-			return false;
-		// A window the test itself holds (built, not yet shown) dispatches nothing.
-		bool heldByTest = looper->CountLocks() > 1;
-		BMessenger messenger(looper);
-		looper->Unlock();
-		if (heldByTest)
-			continue;
-		BMessage probe(_KIT_IDLE_PROBE_);
-		BMessage reply;
-		status_t status = messenger.SendMessage(&probe, &reply, kProbeTimeout, kProbeTimeout);
-		if (status == B_BAD_PORT_ID || status == B_BAD_VALUE)
-			continue;
-		if (status != B_OK)
-			return false;
-		// The application answers as any handler does; its own queue tells the rest.
-		bool idle = reply.what == B_REPLY ? reply.GetBool("idle", false)
-			: looper == fApplication && fApplication->CountQueuedMessages() == 0;
-		if (!idle)
-			return false;
-	}
-	return true;
-}
-
-
 bool
 TestDesktop::WaitIdle(bigtime_t timeout)
 {
-	bigtime_t deadline = system_time() + timeout;
-	int32 calmPasses = 0;
-	while (system_time() < deadline) {
-		calmPasses = AllLoopersIdle() ? calmPasses + 1 : 0;
-		if (calmPasses >= 2)
-			return true;
-		snooze(1000);
-	}
-	return false;
+	return LooperIdleProbe::WaitIdle(fApplication, timeout);
 }
 
 

@@ -83,7 +83,6 @@ private:
 	void SetUpEnvironment();
 	void RestoreEnvironment();
 	void QuitEverything();
-	bool AllLoopersIdle();
 	static rgb_color ColorOf(uint32 pixel);
 
 	std::string fRoot;

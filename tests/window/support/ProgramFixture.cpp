@@ -11,6 +11,7 @@
 #include <Message.h>
 #include <Window.h>
 
+#include "LooperIdleProbe.h"
 #include "Preferences.h"
 #include "SettingsCheck.h"
 #include "ShellWindow.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr bigtime_t kStartTimeout = 5000000;
-constexpr bigtime_t kProbeTimeout = 500000;
 
 }
 
@@ -124,15 +124,7 @@ ProgramFixture::WaitProgramEnded(bigtime_t timeout)
 bool
 ProgramFixture::Settle(bigtime_t timeout)
 {
-	bigtime_t deadline = system_time() + timeout;
-	int32 idlePasses = 0;
-	while (system_time() < deadline) {
-		idlePasses = AllLoopersIdle() ? idlePasses + 1 : 0;
-		if (idlePasses == 2)
-			return true;
-		snooze(2000);
-	}
-	return false;
+	return LooperIdleProbe::WaitIdle(be_app, timeout);
 }
 
 
@@ -146,39 +138,6 @@ ProgramFixture::WaitUntil(const std::function<bool()>& condition, bigtime_t time
 		snooze(5000);
 	}
 	return condition();
-}
-
-
-bool
-ProgramFixture::AllLoopersIdle()
-{
-	if (be_app == nullptr)
-		return true;
-	std::vector<BLooper*> loopers = {be_app};
-	for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++)
-		loopers.push_back(window);
-	for (BLooper* looper : loopers) {
-		status_t locked = BLooper::LockLooperAlive(looper, kProbeTimeout);
-		if (locked == B_BAD_VALUE)
-			continue;
-		if (locked != B_OK)
-			return false;
-		BMessenger messenger(looper);
-		looper->Unlock();
-		BMessage probe(_KIT_IDLE_PROBE_);
-		BMessage reply;
-		status_t status = messenger.SendMessage(&probe, &reply, kProbeTimeout, kProbeTimeout);
-		if (status == B_BAD_PORT_ID || status == B_BAD_VALUE)
-			continue;
-		if (status != B_OK)
-			return false;
-		// The application answers as any handler does; its own queue tells the rest.
-		bool idle = reply.what == B_REPLY ? reply.GetBool("idle", false)
-			: looper == be_app && be_app->CountQueuedMessages() == 0;
-		if (!idle)
-			return false;
-	}
-	return true;
 }
 
 

@@ -70,8 +70,6 @@ protected:
 	TambletApp* app = nullptr;
 
 private:
-	bool AllLoopersIdle();
-
 	std::thread fThread;
 	std::future<TambletApp*> fMade;
 	std::future<void> fEnded;

@@ -1,6 +1,7 @@
-// Constant colours; greyCol is read once when the program starts, before any thread but main runs.
-#ifndef TAMBLET_COLORS_H
-#define TAMBLET_COLORS_H
+// The colours the widgets and the programs built on them share. Constants, except greyCol, which is
+// read once when the program starts, before any thread but main runs.
+#ifndef YLIB_COLORS_H
+#define YLIB_COLORS_H
 
 #include <GraphicsDefs.h>
 #include <InterfaceDefs.h>
