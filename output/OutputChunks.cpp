@@ -23,7 +23,7 @@ OutputChunks::OutputChunks(int fd)
 
 
 bool
-OutputChunks::Next(char* chunk)
+OutputChunks::AppendNext(std::string* text)
 {
 	size_t length = ReadyLength();
 	while (length == 0 && Fill())
@@ -32,8 +32,8 @@ OutputChunks::Next(char* chunk)
 		length = std::min<size_t>(fBuffer.size() - fStart, kMaxChunk);
 	if (length == 0)
 		return false;
-	std::memcpy(chunk, fBuffer.data() + fStart, length);
-	chunk[length] = '\0';
+	const char* piece = fBuffer.data() + fStart;
+	text->append(piece, strnlen(piece, length));
 	fStart += length;
 	return true;
 }

@@ -16,9 +16,9 @@ public:
 
 	explicit OutputChunks(int fd);
 
-	// The next piece, ending in a NUL byte, into chunk (kMaxChunk + 1 bytes); false once the input
-	// has ended or cannot be read.
-	bool Next(char* chunk);
+	// Appends the next piece to text, up to its first NUL byte (as a piece read into a C string
+	// holds); false once the input has ended or cannot be read.
+	bool AppendNext(std::string* text);
 	// A whole piece is in hand, so Next will not wait.
 	bool Ready() const;
 	// Reads once more from the input, for a reader that polls it itself; false at the end.

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 #include <Message.h>
 #include <OS.h>
@@ -86,44 +86,45 @@ OutputReader::Taken()
 }
 
 
-// A batch goes out when the command makes the reader wait, or when a frame is due. The pipe is
-// read only once poll says so, so a stop never waits for the command.
+// A batch goes out when the command makes the reader wait, or when a frame is due; the clock is
+// read once per block the pipe delivers, not per piece. The pipe is read only once poll says so,
+// so a stop never waits for the command.
 void
 OutputReader::Read(int input)
 {
 	OutputChunks chunks(input);
-	char chunk[OutputChunks::kMaxChunk + 1];
 	BMessage batch(kMsgOutputChunks);
-	size_t batched = 0;
+	std::string text;
+	bool batching = false;
 	bigtime_t batchStart = 0;
 	for (;;) {
 		while (!chunks.Ready()) {
-			const bigtime_t wait = batched == 0 ? B_INFINITE_TIMEOUT
+			const bigtime_t wait = !batching ? B_INFINITE_TIMEOUT
 				: batchStart + kFrameInterval - system_time();
-			const bool readable = WaitInput(input, wait);
+			const bool readable = wait > 0 && WaitInput(input, wait);
 			if (fStopping.load())
 				return;
-			if (readable || batched == 0) {
+			if (readable || !batching) {
 				chunks.ReadMore();
 				continue;
 			}
-			if (!Send(&batch))
+			if (!Send(&batch, &text))
 				return;
-			batched = 0;
+			batching = false;
 		}
-		if (!chunks.Next(chunk))
+		if (!chunks.AppendNext(&text))
 			break;
-		if (batched == 0)
+		if (!batching) {
 			batchStart = system_time();
-		batch.AddString("chunk", chunk);
-		batched += strlen(chunk) + 1;
-		if ((batched >= kMaxBatch || system_time() - batchStart >= kFrameInterval)) {
-			if (!Send(&batch))
+			batching = true;
+		}
+		if (text.size() >= kMaxBatch) {
+			if (!Send(&batch, &text))
 				return;
-			batched = 0;
+			batching = false;
 		}
 	}
-	if (batched > 0 && !Send(&batch))
+	if (batching && !Send(&batch, &text))
 		return;
 	BMessage ended(kMsgOutputEnded);
 	ended.AddInt32("status", fProcess->Wait());
@@ -131,19 +132,24 @@ OutputReader::Read(int input)
 }
 
 
+// Waits for the window to take the last batch before sending the next one, so the reader reads
+// on while the window lays out what it was sent.
 bool
-OutputReader::Send(BMessage* batch)
+OutputReader::Send(BMessage* batch, std::string* text)
 {
 	{
-		std::lock_guard<std::mutex> guard(fTakenLock);
+		std::unique_lock<std::mutex> guard(fTakenLock);
+		fTakenChanged.wait(guard, [this] { return fTaken || fStopping.load(); });
+		if (fStopping.load())
+			return false;
 		fTaken = false;
 	}
+	batch->AddString("chunk", text->c_str());
+	text->clear();
 	if (fWindow.SendMessage(batch) != B_OK)
 		return false;
 	batch->MakeEmpty();
-	std::unique_lock<std::mutex> guard(fTakenLock);
-	fTakenChanged.wait(guard, [this] { return fTaken || fStopping.load(); });
-	return !fStopping.load();
+	return true;
 }
 
 

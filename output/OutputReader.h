@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include <Messenger.h>
@@ -17,8 +18,8 @@
 class BMessage;
 
 // Runs a command line through the system shell with its output on a pipe, and hands what it
-// prints to the window in batches of pieces (the OutputChunks pieces, in order, as "chunk"
-// strings of kMsgOutputChunks). It sends the next batch only once the window has taken the last
+// prints to the window in batches (the OutputChunks pieces, in order, joined into one "chunk"
+// string of kMsgOutputChunks). It sends the next batch only once the window has taken the last
 // one, and a batch at least as often as the window can show it. At the end of the output it
 // sends kMsgOutputEnded with the shell's wait status as "status" (int32).
 class OutputReader {
@@ -43,8 +44,9 @@ public:
 
 private:
 	void Read(int input);
-	// Sends the batch, then waits until the window took it; false once the reader stops.
-	bool Send(BMessage* batch);
+	// Sends text as the batch once the window took the last one, and empties both; false once
+	// the reader stops.
+	bool Send(BMessage* batch, std::string* text);
 	// Waits at most timeout for input; false once the reader stops.
 	bool WaitInput(int input, bigtime_t timeout) const;
 

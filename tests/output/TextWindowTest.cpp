@@ -210,14 +210,28 @@ TEST(OutputChunksTest, CutsLinesAndLongLinesAsFgetsWould)
 	OutputChunks chunks(fds[0]);
 	std::vector<size_t> lengths;
 	std::string joined;
-	char chunk[OutputChunks::kMaxChunk + 1];
-	while (chunks.Next(chunk)) {
-		lengths.push_back(strlen(chunk));
-		joined += chunk;
-	}
+	for (size_t before = 0; chunks.AppendNext(&joined); before = joined.size())
+		lengths.push_back(joined.size() - before);
 	close(fds[0]);
 	EXPECT_EQ(lengths, (std::vector<size_t>{255, 255, 91, 6, 16}));
 	EXPECT_EQ(joined, input);
+}
+
+// A piece read into a C string ends at its first NUL byte; the rest of that piece is lost, the
+// next piece is whole.
+TEST(OutputChunksTest, APieceEndsAtItsFirstNulByte)
+{
+	int fds[2];
+	ASSERT_EQ(pipe(fds), 0);
+	const std::string input("nul\0cut\nnext\n", 13);
+	ASSERT_EQ(write(fds[1], input.data(), input.size()), ssize_t(input.size()));
+	close(fds[1]);
+	OutputChunks chunks(fds[0]);
+	std::string joined;
+	while (chunks.AppendNext(&joined)) {
+	}
+	close(fds[0]);
+	EXPECT_EQ(joined, "nulnext\n");
 }
 
 }
@@ -245,6 +259,26 @@ InkOnLine(TestDesktop& desktop, TextWin* output, BTextView* view, int32 offset)
 	return false;
 }
 
+}
+
+// A flood of two-byte lines goes out in large batches: every byte arrives, in order, and a NUL
+// byte still cuts only its own piece (its line feed too).
+TEST_F(TextWindowTest, ShowsAFloodOfShortLinesWhole)
+{
+	std::string expected = "nul";
+	for (int32 i = 0; i < 500000; i++)
+		expected += "y\n";
+	expected += "end";
+	TextWin* output = OpenOutput("flood");
+	Run(output, "printf 'nul\\000cut\\n'; yes | head -c 1000000; printf end");
+	ASSERT_TRUE(WaitReports(1));
+	ASSERT_TRUE(desktop->WaitIdle());
+	ASSERT_TRUE(output->Lock());
+	BTextView* view = dynamic_cast<BTextView*>(output->FindView("tview"));
+	ASSERT_NE(view, nullptr);
+	EXPECT_EQ(view->TextLength(), int32(expected.size()));
+	EXPECT_TRUE(view->Text() == expected) << "every line, in order";
+	output->Quit();
 }
 
 // Output of many pages of lines: the view holds every line, and a jump to any of them draws it.
