@@ -85,11 +85,11 @@ BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFound, type_c
 	if (typeRequested == B_ANY_TYPE) {
 		matching = static_cast<int32>(fFields.size());
 		if (index < matching)
-			found = &fFields[index];
+			found = fFields[index].get();
 	} else {
-		for (const Field& field : fFields) {
-			if (field.type == typeRequested && matching++ == index)
-				found = &field;
+		for (const std::unique_ptr<Field>& field : fFields) {
+			if (field->type == typeRequested && matching++ == index)
+				found = field.get();
 		}
 	}
 	if (found == nullptr)
@@ -135,8 +135,8 @@ BMessage::CountNames(type_code type) const
 	if (type == B_ANY_TYPE)
 		return static_cast<int32>(fFields.size());
 	int32 count = 0;
-	for (const Field& field : fFields)
-		count += field.type == type ? 1 : 0;
+	for (const std::unique_ptr<Field>& field : fFields)
+		count += field->type == type ? 1 : 0;
 	return count;
 }
 
@@ -174,13 +174,13 @@ ssize_t
 BMessage::FlattenedSize() const
 {
 	size_t size = kHeaderSize;
-	for (const Field& field : fFields) {
-		size += kFieldHeaderSize + field.name.size();
-		if (field.fixedSize)
-			size += sizeof(uint32) + field.items.size() * field.items.front().size();
+	for (const std::unique_ptr<Field>& field : fFields) {
+		size += kFieldHeaderSize + field->name.size();
+		if (field->fixedSize)
+			size += sizeof(uint32) + field->items.size() * field->items.front()->size();
 		else {
-			for (const std::string& item : field.items)
-				size += sizeof(uint32) + item.size();
+			for (const std::unique_ptr<std::string>& item : field->items)
+				size += sizeof(uint32) + item->size();
 		}
 	}
 	return static_cast<ssize_t>(size);
@@ -203,18 +203,18 @@ BMessage::Flatten(char* buffer, ssize_t size) const
 	PutUInt32(record, static_cast<uint32>(needed));
 	PutUInt32(record, what);
 	PutUInt32(record, static_cast<uint32>(fFields.size()));
-	for (const Field& field : fFields) {
-		PutUInt32(record, field.type);
-		PutUInt16(record, field.fixedSize ? kFixedSizeFlag : 0);
-		PutUInt16(record, static_cast<uint16>(field.name.size()));
-		record += field.name;
-		PutUInt32(record, static_cast<uint32>(field.items.size()));
-		if (field.fixedSize)
-			PutUInt32(record, static_cast<uint32>(field.items.front().size()));
-		for (const std::string& item : field.items) {
-			if (!field.fixedSize)
-				PutUInt32(record, static_cast<uint32>(item.size()));
-			record += item;
+	for (const std::unique_ptr<Field>& field : fFields) {
+		PutUInt32(record, field->type);
+		PutUInt16(record, field->fixedSize ? kFixedSizeFlag : 0);
+		PutUInt16(record, static_cast<uint16>(field->name.size()));
+		record += field->name;
+		PutUInt32(record, static_cast<uint32>(field->items.size()));
+		if (field->fixedSize)
+			PutUInt32(record, static_cast<uint32>(field->items.front()->size()));
+		for (const std::unique_ptr<std::string>& item : field->items) {
+			if (!field->fixedSize)
+				PutUInt32(record, static_cast<uint32>(item->size()));
+			record += *item;
 		}
 	}
 	memcpy(buffer, record.data(), record.size());
@@ -293,13 +293,15 @@ BMessage::AddData(const char* name, type_code type, const void* data, ssize_t nu
 	Field* field = FieldNamed(name);
 	if (field == nullptr) {
 		fIndex.emplace(name, fFields.size());
-		field = &fFields.emplace_back(Field { name, type, isFixedSize, {} });
+		field = fFields.emplace_back(std::make_unique<Field>(Field { name, type, isFixedSize, {} }))
+			.get();
 	} else if (field->type != type) {
 		return B_BAD_TYPE;
-	} else if (field->fixedSize && field->items.front().size() != static_cast<size_t>(numBytes)) {
+	} else if (field->fixedSize && field->items.front()->size() != static_cast<size_t>(numBytes)) {
 		return B_BAD_VALUE;
 	}
-	field->items.emplace_back(static_cast<const char*>(data), static_cast<size_t>(numBytes));
+	field->items.push_back(
+		std::make_unique<std::string>(static_cast<const char*>(data), static_cast<size_t>(numBytes)));
 	return B_OK;
 }
 
@@ -459,7 +461,7 @@ BMessage::FindItem(const char* name, type_code type, int32 index, const std::str
 		return B_BAD_TYPE;
 	if (index < 0 || index >= static_cast<int32>(field->items.size()))
 		return B_BAD_INDEX;
-	*item = &field->items[static_cast<size_t>(index)];
+	*item = field->items[static_cast<size_t>(index)].get();
 	return B_OK;
 }
 
@@ -759,7 +761,7 @@ BMessage::ReplaceItem(const char* name, type_code type, int32 index, const void*
 	if (!ValidItem(field->type, data, numBytes)
 		|| (field->fixedSize && found->size() != static_cast<size_t>(numBytes)))
 		return B_BAD_VALUE;
-	field->items[static_cast<size_t>(index)].assign(static_cast<const char*>(data),
+	field->items[static_cast<size_t>(index)]->assign(static_cast<const char*>(data),
 		static_cast<size_t>(numBytes));
 	return B_OK;
 }
@@ -1232,7 +1234,7 @@ BMessage::FieldNamed(const char* name) const
 	if (name == nullptr)
 		return nullptr;
 	auto found = fIndex.find(name);
-	return found == fIndex.end() ? nullptr : &fFields[found->second];
+	return found == fIndex.end() ? nullptr : fFields[found->second].get();
 }
 
 BMessage::Field*
@@ -1246,5 +1248,5 @@ BMessage::RebuildIndex()
 {
 	fIndex.clear();
 	for (size_t i = 0; i < fFields.size(); i++)
-		fIndex.emplace(fFields[i].name, i);
+		fIndex.emplace(fFields[i]->name, i);
 }

@@ -3,10 +3,10 @@
 #ifndef KIT_MESSAGE_H
 #define KIT_MESSAGE_H
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <EntryRef.h>
 #include <Point.h>
@@ -245,11 +245,38 @@ public:
 	uint32 what;
 
 private:
+	// Each element on the heap of its own, so that neither new fields nor new items move the bytes
+	// FindString handed out, and a message of one short field costs a few small blocks rather than
+	// a deque's pages. Copies are deep.
+	template<typename T>
+	struct OwnedList : std::vector<std::unique_ptr<T>> {
+		OwnedList() = default;
+		OwnedList(const OwnedList& other) { CopyFrom(other); }
+		OwnedList(OwnedList&&) = default;
+		OwnedList& operator=(const OwnedList& other)
+		{
+			if (this != &other) {
+				this->clear();
+				CopyFrom(other);
+			}
+			return *this;
+		}
+		OwnedList& operator=(OwnedList&&) = default;
+
+	private:
+		void CopyFrom(const OwnedList& other)
+		{
+			this->reserve(other.size());
+			for (const std::unique_ptr<T>& element : other)
+				this->push_back(std::make_unique<T>(*element));
+		}
+	};
+
 	struct Field {
 		std::string name;
 		type_code type;
 		bool fixedSize;
-		std::deque<std::string> items;
+		OwnedList<std::string> items;
 	};
 
 	const Field* FieldNamed(const char* name) const;
@@ -263,8 +290,7 @@ private:
 		T* value) const;
 	void RebuildIndex();
 
-	// Deques, so that neither new fields nor new items move the bytes FindString handed out.
-	std::deque<Field> fFields;
+	OwnedList<Field> fFields;
 	std::unordered_map<std::string, size_t> fIndex;
 	bool fDelivered;
 	bool fSourceWaiting;

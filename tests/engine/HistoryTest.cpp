@@ -3,6 +3,8 @@
 #include <vector>
 
 #include <InterfaceDefs.h>
+#include <Menu.h>
+#include <MenuItem.h>
 #include <Message.h>
 
 #include "Preferences.h"
@@ -102,6 +104,30 @@ TEST_F(HistoryTest, MaximumTrimsTheOldest)
 	Remember(window, "e");
 	EXPECT_EQ(HistoryLabels(window), Labels{"e"});
 	EXPECT_EQ(ShortcutLabels(window), Labels{"e"});
+}
+
+// A long history comes in whole and in order, cut to the maximum, each item carrying its text.
+TEST_F(HistoryTest, ALongHistoryLoadsInOrderUpToTheMaximum)
+{
+	const int32 stored = 5000;
+	const int32 maximum = 4000;
+	StartWith([&](Preferences& settings) {
+		settings.SetInt32("maxhistory", maximum);
+		for (int32 index = 0; index < stored; index++)
+			settings.AddString("history", ("command " + std::to_string(index)).c_str());
+	});
+	Labels expected;
+	for (int32 index = 0; index < maximum; index++)
+		expected.push_back("command " + std::to_string(index));
+	EXPECT_EQ(HistoryLabels(window), expected);
+	Locked(window, [&] {
+		BMenu* menu = HistoryMenu(window);
+		for (int32 index = 0; index < menu->CountItems(); index++) {
+			const char* text = nullptr;
+			ASSERT_EQ(menu->ItemAt(index)->Message()->FindString("history", &text), B_OK);
+			ASSERT_EQ(std::string(text), expected[size_t(index)]);
+		}
+	});
 }
 
 TEST_F(HistoryTest, UpdateStoresLastCommandAndWorkDir)

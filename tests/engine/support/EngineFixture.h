@@ -38,6 +38,8 @@ protected:
 	// The history menu's labels, most recent first, and which of them has Command+L.
 	std::vector<std::string> HistoryLabels(ShellWindow* shell);
 	std::vector<std::string> ShortcutLabels(ShellWindow* shell);
+	// Call with the window locked.
+	static BMenu* HistoryMenu(ShellWindow* shell);
 
 	// Makes a folder (parents too) or a file below the home folder; the absolute path.
 	std::string MakeFolder(const std::string& relative);
@@ -51,9 +53,6 @@ protected:
 	std::string home;
 
 private:
-	// Call with the window locked.
-	static BMenu* HistoryMenu(ShellWindow* shell);
-
 	std::string fSystemFolder;
 };
 
