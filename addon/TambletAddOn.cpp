@@ -11,7 +11,7 @@ const char* const kAddOnSignature = "application/x-vnd.tessel.Tamblet.add-on";
 namespace {
 
 const char* const kHelpText = "Tracker add-on for Tamblet.\n\nTo install, please move it to\n"
-	"\"/boot/home/config/add-ons/Tracker\"\n\n"
+	"\"" TAMBLET_ADDON_DIR "\"\n\n"
 	"This add-on can't be used without the installed main Tamblet application.\n";
 
 // The page installed with the program, in place of the platform's own documentation.

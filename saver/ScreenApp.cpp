@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include <Alert.h>
+#include <FindDirectory.h>
 #include <Font.h>
+#include <Path.h>
 #include <TextView.h>
 
 #include "SaverColors.h"
@@ -13,7 +15,19 @@ namespace {
 const char* const kHeading = "Nocturo Screensaver";
 const char* const kVersion = "\nversion 0.2 alpha\n\n";
 const char* const kNotice = "Copyright (c) tessel.\nDistributed under the MIT licence.\n\n";
-const char* const kInstall = "To install, move me to\n\"/boot/home/config/add-ons/Screen Savers\"\n\n";
+
+// The user's screen-saver folder, which the saver host searches first.
+BString
+InstallText()
+{
+	BPath data;
+	BString folder("~/.local/share");
+	if (find_directory(B_USER_DATA_DIRECTORY, &data) == B_OK)
+		folder = data.Path();
+	BString text("To install, move me to\n\"");
+	text << folder << "/kit/add-ons/Screen Savers\"\n\n";
+	return text;
+}
 
 BFont
 BoldPlainFont(float size)
@@ -40,7 +54,7 @@ void
 ScreenApp::AboutRequested()
 {
 	BString text;
-	text << kHeading << kVersion << kNotice << kInstall;
+	text << kHeading << kVersion << kNotice << InstallText();
 	BAlert* alert = new BAlert("tessel", text.String(), "Gotcha!", NULL, NULL, B_WIDTH_AS_USUAL,
 		B_INFO_ALERT);
 	alert->SetShortcut(0, B_ESCAPE);
