@@ -1,5 +1,6 @@
 #include "TestDesktop.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,7 +20,26 @@
 namespace {
 
 const char* const kEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-	"XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "KIT_BACKEND"};
+	"XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "KIT_BACKEND", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS",
+	"XDG_CURRENT_DESKTOP", "DISPLAY", "WAYLAND_DISPLAY"};
+
+// The system's MIME database, so that files get their real content types in tests.
+std::filesystem::path
+SystemMimeDatabase()
+{
+	const char* dirs = std::getenv("XDG_DATA_DIRS");
+	std::string list = dirs != nullptr && dirs[0] != '\0' ? dirs : "/usr/local/share:/usr/share";
+	size_t start = 0;
+	while (start <= list.size()) {
+		const size_t end = std::min(list.find(':', start), list.size());
+		const std::filesystem::path mime = std::filesystem::path(list.substr(start, end - start)) / "mime";
+		std::error_code ignored;
+		if (std::filesystem::exists(mime / "mime.cache", ignored))
+			return mime;
+		start = end + 1;
+	}
+	return std::filesystem::path();
+}
 const bigtime_t kQuitTimeout = 5000000;
 
 }
@@ -83,6 +103,28 @@ TestDesktop::SetUpEnvironment()
 	setenv("XDG_CACHE_HOME", (fHome + "/.cache").c_str(), 1);
 	setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 	setenv("KIT_BACKEND", "headless", 1);
+	IsolateFromTheDesktop();
+}
+
+
+// Only the test's own folders may hold applications and associations, and nothing started can
+// reach a display: no handler of the real desktop runs from a test, also when DISPLAY is set.
+void
+TestDesktop::IsolateFromTheDesktop()
+{
+	const std::filesystem::path mime = SystemMimeDatabase();
+	const std::string shared = fRoot + "/share";
+	const std::string configs = fRoot + "/xdg";
+	std::filesystem::create_directories(shared);
+	std::filesystem::create_directories(configs);
+	std::error_code ignored;
+	if (!mime.empty())
+		std::filesystem::create_directory_symlink(mime, shared + "/mime", ignored);
+	setenv("XDG_DATA_DIRS", shared.c_str(), 1);
+	setenv("XDG_CONFIG_DIRS", configs.c_str(), 1);
+	unsetenv("XDG_CURRENT_DESKTOP");
+	unsetenv("DISPLAY");
+	unsetenv("WAYLAND_DISPLAY");
 }
 
 

@@ -81,6 +81,7 @@ public:
 
 private:
 	void SetUpEnvironment();
+	void IsolateFromTheDesktop();
 	void RestoreEnvironment();
 	void QuitEverything();
 	static rgb_color ColorOf(uint32 pixel);
