@@ -1,5 +1,6 @@
 #include <Message.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -292,9 +293,9 @@ BMessage::AddData(const char* name, type_code type, const void* data, ssize_t nu
 		return B_BAD_VALUE;
 	Field* field = FieldNamed(name);
 	if (field == nullptr) {
-		fIndex.emplace(name, fFields.size());
 		field = fFields.emplace_back(std::make_unique<Field>(Field { name, type, isFixedSize, {} }))
 			.get();
+		IndexLastField();
 	} else if (field->type != type) {
 		return B_BAD_TYPE;
 	} else if (field->fixedSize && field->items.front()->size() != static_cast<size_t>(numBytes)) {
@@ -441,10 +442,11 @@ BMessage::RemoveName(const char* name)
 {
 	if (name == nullptr)
 		return B_BAD_VALUE;
-	auto found = fIndex.find(name);
-	if (found == fIndex.end())
+	const Field* field = FieldNamed(name);
+	if (field == nullptr)
 		return B_NAME_NOT_FOUND;
-	fFields.erase(fFields.begin() + static_cast<ptrdiff_t>(found->second));
+	fFields.erase(std::find_if(fFields.begin(), fFields.end(),
+		[field](const std::unique_ptr<Field>& each) { return each.get() == field; }));
 	RebuildIndex();
 	return B_OK;
 }
@@ -1233,6 +1235,13 @@ BMessage::FieldNamed(const char* name) const
 {
 	if (name == nullptr)
 		return nullptr;
+	if (fFields.size() <= kUnindexedFields) {
+		for (const std::unique_ptr<Field>& field : fFields) {
+			if (field->name == name)
+				return field.get();
+		}
+		return nullptr;
+	}
 	auto found = fIndex.find(name);
 	return found == fIndex.end() ? nullptr : fFields[found->second].get();
 }
@@ -1247,6 +1256,17 @@ void
 BMessage::RebuildIndex()
 {
 	fIndex.clear();
+	if (fFields.size() <= kUnindexedFields)
+		return;
 	for (size_t i = 0; i < fFields.size(); i++)
 		fIndex.emplace(fFields[i]->name, i);
+}
+
+void
+BMessage::IndexLastField()
+{
+	if (fFields.size() == kUnindexedFields + 1)
+		RebuildIndex();
+	else if (fFields.size() > kUnindexedFields + 1)
+		fIndex.emplace(fFields.back()->name, fFields.size() - 1);
 }

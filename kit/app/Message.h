@@ -289,7 +289,11 @@ private:
 	template<typename T> status_t FindValue(const char* name, type_code type, int32 index,
 		T* value) const;
 	void RebuildIndex();
+	void IndexLastField();
 
+	// A few fields are found faster by a scan than by hashing, and a message of one field (as
+	// most are) then carries no table.
+	static constexpr size_t kUnindexedFields = 8;
 	OwnedList<Field> fFields;
 	std::unordered_map<std::string, size_t> fIndex;
 	bool fDelivered;

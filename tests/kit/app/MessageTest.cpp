@@ -128,20 +128,28 @@ TEST(MessageTest, RemovingItemsAndNames)
 	EXPECT_TRUE(message.IsEmpty());
 }
 
+// Few fields are scanned, many are hashed: the counts cross that line going down and up again.
 TEST(MessageTest, LookupSurvivesRemovalsAndRenames)
 {
-	BMessage message;
-	for (int32 i = 0; i < 30; i++)
-		message.AddInt32(("key" + std::to_string(i)).c_str(), i);
-	for (int32 i = 0; i < 30; i += 3)
-		message.RemoveName(("key" + std::to_string(i)).c_str());
-	EXPECT_EQ(message.Rename("key1", "first"), B_OK);
-	EXPECT_EQ(message.Rename("key2", "first"), B_NAME_IN_USE);
-	EXPECT_EQ(message.Rename("key0", "x"), B_NAME_NOT_FOUND);
-	EXPECT_EQ(message.GetInt32("first", -1), 1);
-	for (int32 i = 2; i < 30; i++) {
-		SCOPED_TRACE(i);
-		EXPECT_EQ(message.GetInt32(("key" + std::to_string(i)).c_str(), -1), i % 3 == 0 ? -1 : i);
+	for (int32 count : {4, 9, 10, 30}) {
+		SCOPED_TRACE(count);
+		BMessage message;
+		for (int32 i = 0; i < count; i++)
+			message.AddInt32(("key" + std::to_string(i)).c_str(), i);
+		for (int32 i = 0; i < count; i += 3)
+			message.RemoveName(("key" + std::to_string(i)).c_str());
+		EXPECT_EQ(message.Rename("key1", "first"), B_OK);
+		EXPECT_EQ(message.Rename("key2", "first"), B_NAME_IN_USE);
+		EXPECT_EQ(message.Rename("key0", "x"), B_NAME_NOT_FOUND);
+		EXPECT_EQ(message.GetInt32("first", -1), 1);
+		for (int32 i = count; i < count + 10; i++)
+			message.AddInt32(("key" + std::to_string(i)).c_str(), i);
+		for (int32 i = 2; i < count + 10; i++) {
+			SCOPED_TRACE(i);
+			EXPECT_EQ(message.GetInt32(("key" + std::to_string(i)).c_str(), -1),
+				i % 3 == 0 && i < count ? -1 : i);
+		}
+		EXPECT_EQ(message.CountNames(B_ANY_TYPE), count + 10 - (count + 2) / 3);
 	}
 }
 
