@@ -102,6 +102,18 @@ protected:
 		return enabled;
 	}
 
+	// The dispatch has ended: the pop-up and OK are enabled again. The command field is left
+	// out, as it also follows the window's activation, which an output window takes away.
+	bool DispatchEnded(ShellWindow* shell)
+	{
+		bool ended = false;
+		Locked(shell, [&] {
+			ended = static_cast<BMenuField*>(shell->FindView("HistoryPopUp"))->IsEnabled()
+				&& shell->DefaultButton()->IsEnabled();
+		});
+		return ended;
+	}
+
 	BWindow* OutputWindow()
 	{
 		for (int32 index = 0; BWindow* each = app->WindowAt(index); index++) {
@@ -188,7 +200,7 @@ TEST_F(CommandLifetimeTest, BackgroundCommandsOutliveTheProgram)
 		});
 		const pid_t group = SubmitGroup(window, test.command);
 		ASSERT_GT(group, 0);
-		ASSERT_TRUE(WaitUntil([&] { return InputEnabled(window); }, kEnded));
+		ASSERT_TRUE(WaitUntil([&] { return DispatchEnded(window); }, kEnded));
 		window->PostMessage('quia');
 		ASSERT_TRUE(WaitProgramEnded(kEnded));
 		snooze(200000);
