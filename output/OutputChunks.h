@@ -19,7 +19,7 @@ public:
 	// Appends the next piece to text, up to its first NUL byte (as a piece read into a C string
 	// holds); false once the input has ended or cannot be read.
 	bool AppendNext(std::string* text);
-	// A whole piece is in hand, so Next will not wait.
+	// A whole piece is in hand, so AppendNext will not wait.
 	bool Ready() const;
 	// Reads once more from the input, for a reader that polls it itself; false at the end.
 	bool ReadMore() { return Fill(); }
