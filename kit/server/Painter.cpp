@@ -19,12 +19,12 @@ const int32 kMaxSurfaceEdge = 32767;
 // Enough for the labels, menus and status lines of a few windows.
 const size_t kRecentLayouts = 48;
 
-int32 to_pixel(float value)
+int32 ToPixel(float value)
 {
 	return int32(std::floor(value + 0.5f));
 }
 
-uint32 opaque_word(rgb_color color)
+uint32 OpaqueWord(rgb_color color)
 {
 	return 0xff000000 | (uint32(color.red) << 16) | (uint32(color.green) << 8) | color.blue;
 }
@@ -34,7 +34,7 @@ uint8 channel(uint32 word, int shift)
 	return uint8(word >> shift);
 }
 
-uint32 make_word(uint32 a, uint32 r, uint32 g, uint32 b)
+uint32 MakeWord(uint32 a, uint32 r, uint32 g, uint32 b)
 {
 	return (a << 24) | (r << 16) | (g << 8) | b;
 }
@@ -49,22 +49,22 @@ uint32 composite(uint32 dst, rgb_color src, uint8 alpha, alpha_function function
 	};
 	const uint32 resultAlpha = function == B_ALPHA_COMPOSITE
 		? alpha + (channel(dst, 24) * inverse + 127) / 255 : channel(dst, 24);
-	return make_word(resultAlpha, mix(src.red, 16), mix(src.green, 8), mix(src.blue, 0));
+	return MakeWord(resultAlpha, mix(src.red, 16), mix(src.green, 8), mix(src.blue, 0));
 }
 
 template<typename Operation>
-uint32 per_channel(uint32 dst, rgb_color src, Operation operation)
+uint32 PerChannel(uint32 dst, rgb_color src, Operation operation)
 {
-	return make_word(255, operation(channel(dst, 16), src.red),
+	return MakeWord(255, operation(channel(dst, 16), src.red),
 		operation(channel(dst, 8), src.green), operation(channel(dst, 0), src.blue));
 }
 
-bool pattern_bit(const pattern& p, int32 x, int32 y)
+bool PatternBit(const pattern& p, int32 x, int32 y)
 {
 	return (p.data[y & 7] >> (7 - (x & 7))) & 1;
 }
 
-bool is_solid(const pattern& p, uint8 value)
+bool IsSolid(const pattern& p, uint8 value)
 {
 	for (uint8 row : p.data) {
 		if (row != value)
@@ -74,7 +74,7 @@ bool is_solid(const pattern& p, uint8 value)
 }
 
 // Reads one bitmap pixel as a straight colour; B_CMAP8 through the system map.
-rgb_color read_pixel(const uint8* bits, color_space space, int32 bytesPerRow, int32 x, int32 y,
+rgb_color ReadPixel(const uint8* bits, color_space space, int32 bytesPerRow, int32 x, int32 y,
 	bool* transparent)
 {
 	const uint8* row = bits + y * bytesPerRow;
@@ -100,7 +100,7 @@ rgb_color read_pixel(const uint8* bits, color_space space, int32 bytesPerRow, in
 	}
 }
 
-bool readable_space(color_space space)
+bool ReadableSpace(color_space space)
 {
 	return space == B_CMAP8 || space == B_GRAY8 || space == B_RGB32 || space == B_RGBA32;
 }
@@ -234,8 +234,8 @@ void Painter::SetClipping(const BRect* rects, int32 count)
 	fClipping.clear();
 	fClipped = true;
 	for (int32 i = 0; i < count; i++) {
-		ClipRect clip{to_pixel(rects[i].left), to_pixel(rects[i].top), to_pixel(rects[i].right),
-			to_pixel(rects[i].bottom)};
+		ClipRect clip{ToPixel(rects[i].left), ToPixel(rects[i].top), ToPixel(rects[i].right),
+			ToPixel(rects[i].bottom)};
 		clip.left = std::max<int32>(clip.left, 0);
 		clip.top = std::max<int32>(clip.top, 0);
 		clip.right = std::min(clip.right, fWidth - 1);
@@ -265,17 +265,17 @@ uint32 Painter::Apply(uint32 dst, rgb_color color) const
 		case B_OP_ALPHA:
 			return composite(dst, color, color.alpha, fAlphaFunction);
 		case B_OP_BLEND:
-			return per_channel(dst, color, [](uint32 d, uint32 s) { return (d + s) / 2; });
+			return PerChannel(dst, color, [](uint32 d, uint32 s) { return (d + s) / 2; });
 		case B_OP_ADD:
-			return per_channel(dst, color, [](uint32 d, uint32 s) { return std::min(d + s, 255u); });
+			return PerChannel(dst, color, [](uint32 d, uint32 s) { return std::min(d + s, 255u); });
 		case B_OP_SUBTRACT:
-			return per_channel(dst, color, [](uint32 d, uint32 s) { return d > s ? d - s : 0; });
+			return PerChannel(dst, color, [](uint32 d, uint32 s) { return d > s ? d - s : 0; });
 		case B_OP_MIN:
-			return per_channel(dst, color, [](uint32 d, uint32 s) { return std::min(d, s); });
+			return PerChannel(dst, color, [](uint32 d, uint32 s) { return std::min(d, s); });
 		case B_OP_MAX:
-			return per_channel(dst, color, [](uint32 d, uint32 s) { return std::max(d, s); });
+			return PerChannel(dst, color, [](uint32 d, uint32 s) { return std::max(d, s); });
 		default:
-			return opaque_word(color);
+			return OpaqueWord(color);
 	}
 }
 
@@ -285,17 +285,17 @@ uint32 Painter::Shade(uint32 dst, bool high) const
 {
 	switch (fDrawingMode) {
 		case B_OP_OVER:
-			return high ? opaque_word(fHighColor) : dst;
+			return high ? OpaqueWord(fHighColor) : dst;
 		case B_OP_ERASE:
-			return high ? opaque_word(fLowColor) : dst;
+			return high ? OpaqueWord(fLowColor) : dst;
 		case B_OP_INVERT:
 			return high ? (dst & 0xff000000) | (~dst & 0x00ffffff) : dst;
 		case B_OP_SELECT: {
 			if (!high)
 				return dst;
-			if (dst == opaque_word(fHighColor))
-				return opaque_word(fLowColor);
-			return dst == opaque_word(fLowColor) ? opaque_word(fHighColor) : dst;
+			if (dst == OpaqueWord(fHighColor))
+				return OpaqueWord(fLowColor);
+			return dst == OpaqueWord(fLowColor) ? OpaqueWord(fHighColor) : dst;
 		}
 		default:
 			return Apply(dst, high ? fHighColor : fLowColor);
@@ -304,8 +304,8 @@ uint32 Painter::Shade(uint32 dst, bool high) const
 
 void Painter::PaintSpan(int32 y, int32 x0, int32 x1, const pattern& p)
 {
-	const bool solidHigh = is_solid(p, 0xff);
-	const bool solidLow = is_solid(p, 0x00);
+	const bool solidHigh = IsSolid(p, 0xff);
+	const bool solidLow = IsSolid(p, 0x00);
 	for (const ClipRect& clip : fClipping) {
 		if (y < clip.top || y > clip.bottom)
 			continue;
@@ -317,11 +317,11 @@ void Painter::PaintSpan(int32 y, int32 x0, int32 x1, const pattern& p)
 			uint32* row = Bits() + pixelY * (BytesPerRow() / 4);
 			if (fDrawingMode == B_OP_COPY && (solidHigh || solidLow)) {
 				std::fill(row + from * fScale, row + (to + 1) * fScale,
-					opaque_word(solidHigh ? fHighColor : fLowColor));
+					OpaqueWord(solidHigh ? fHighColor : fLowColor));
 				continue;
 			}
 			for (int32 x = from * fScale; x < (to + 1) * fScale; x++)
-				row[x] = Shade(row[x], solidHigh || (!solidLow && pattern_bit(p, x / fScale, y)));
+				row[x] = Shade(row[x], solidHigh || (!solidLow && PatternBit(p, x / fScale, y)));
 		}
 	}
 }
@@ -352,8 +352,8 @@ void Painter::PaintSpans(std::vector<Span>& spans, const pattern& p)
 
 Painter::PixelRect Painter::ToImage(BRect rect) const
 {
-	return PixelRect{to_pixel(rect.left + fOrigin.x), to_pixel(rect.top + fOrigin.y),
-		to_pixel(rect.right + fOrigin.x), to_pixel(rect.bottom + fOrigin.y)};
+	return PixelRect{ToPixel(rect.left + fOrigin.x), ToPixel(rect.top + fOrigin.y),
+		ToPixel(rect.right + fOrigin.x), ToPixel(rect.bottom + fOrigin.y)};
 }
 
 Painter::PixelRect Painter::ToPixels(PixelRect points) const
@@ -364,17 +364,17 @@ Painter::PixelRect Painter::ToPixels(PixelRect points) const
 
 int32 Painter::PenPixels() const
 {
-	return std::max<int32>(1, to_pixel(fPenSize));
+	return std::max<int32>(1, ToPixel(fPenSize));
 }
 
 // Every pixel of the Bresenham line between the end points, both included, as a square of the
 // pen's size.
 void Painter::AddLine(std::vector<Span>& spans, BPoint from, BPoint to) const
 {
-	int32 x0 = to_pixel(from.x + fOrigin.x);
-	int32 y0 = to_pixel(from.y + fOrigin.y);
-	const int32 x1 = to_pixel(to.x + fOrigin.x);
-	const int32 y1 = to_pixel(to.y + fOrigin.y);
+	int32 x0 = ToPixel(from.x + fOrigin.x);
+	int32 y0 = ToPixel(from.y + fOrigin.y);
+	const int32 x1 = ToPixel(to.x + fOrigin.x);
+	const int32 y1 = ToPixel(to.y + fOrigin.y);
 	const int32 pen = PenPixels();
 	const int32 before = (pen - 1) / 2;
 	const int32 after = pen / 2;
@@ -634,7 +634,7 @@ void Painter::FillPolygon(const BPoint* points, int32 count, const pattern& p)
 		bottom = std::max(bottom, points[i].y);
 	}
 	std::vector<float> crossings;
-	for (int32 y = to_pixel(top + fOrigin.y); y <= to_pixel(bottom + fOrigin.y); y++) {
+	for (int32 y = ToPixel(top + fOrigin.y); y <= ToPixel(bottom + fOrigin.y); y++) {
 		crossings.clear();
 		for (int32 i = 0; i < count; i++) {
 			const BPoint a = points[i] + fOrigin;
@@ -703,8 +703,8 @@ float Painter::DrawString(const char* string, int32 length, BPoint baseline,
 			: proportionalLayouts.Get(proportional, font.Face(), string, length);
 		const double ascent = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
 		// The glyphs stand on the baseline's pixel row: their feet are the bottom of that row.
-		cairo_move_to(fCairo, to_pixel(baseline.x + fOrigin.x),
-			to_pixel(baseline.y + fOrigin.y) + 1 - ascent);
+		cairo_move_to(fCairo, ToPixel(baseline.x + fOrigin.x),
+			ToPixel(baseline.y + fOrigin.y) + 1 - ascent);
 		pango_cairo_show_layout(fCairo, layout);
 		g_object_unref(layout);
 	}
@@ -719,7 +719,7 @@ void Painter::PaintBitmapPixel(uint32& dst, rgb_color source, bool transparent)
 {
 	switch (fDrawingMode) {
 		case B_OP_COPY:
-			dst = opaque_word(source);
+			dst = OpaqueWord(source);
 			break;
 		case B_OP_ALPHA:
 			dst = composite(dst, source, fSourceAlpha == B_CONSTANT_ALPHA
@@ -733,7 +733,7 @@ void Painter::PaintBitmapPixel(uint32& dst, rgb_color source, bool transparent)
 		case B_OP_ERASE:
 		case B_OP_SELECT:
 			if (!transparent)
-				dst = opaque_word(source);
+				dst = OpaqueWord(source);
 			break;
 		default:
 			if (!transparent)
@@ -745,12 +745,12 @@ void Painter::PaintBitmapPixel(uint32& dst, rgb_color source, bool transparent)
 status_t Painter::DrawBitmap(const void* bits, color_space space, int32 bytesPerRow,
 	BRect bounds, BRect src, BRect dst)
 {
-	if (bits == nullptr || !readable_space(space))
+	if (bits == nullptr || !ReadableSpace(space))
 		return B_BAD_VALUE;
 	const int32 bitmapWidth = bounds.IntegerWidth() + 1;
 	const int32 bitmapHeight = bounds.IntegerHeight() + 1;
-	const PixelRect from{to_pixel(src.left - bounds.left), to_pixel(src.top - bounds.top),
-		to_pixel(src.right - bounds.left), to_pixel(src.bottom - bounds.top)};
+	const PixelRect from{ToPixel(src.left - bounds.left), ToPixel(src.top - bounds.top),
+		ToPixel(src.right - bounds.left), ToPixel(src.bottom - bounds.top)};
 	const PixelRect to = ToImage(dst);
 	if (from.left > from.right || from.top > from.bottom || to.left > to.right
 		|| to.top > to.bottom)
@@ -775,7 +775,7 @@ status_t Painter::DrawBitmap(const void* bits, color_space space, int32 bytesPer
 				if (sx < 0 || sx >= bitmapWidth)
 					continue;
 				bool transparent;
-				const rgb_color color = read_pixel(source, space, bytesPerRow, sx, sy,
+				const rgb_color color = ReadPixel(source, space, bytesPerRow, sx, sy,
 					&transparent);
 				PaintBitmapPixel(image[y * stride + x], color, transparent);
 			}
@@ -787,15 +787,15 @@ status_t Painter::DrawBitmap(const void* bits, color_space space, int32 bytesPer
 status_t Painter::FillTiled(const void* bits, color_space space, int32 bytesPerRow,
 	BRect bounds, BRect area, BPoint tileOrigin)
 {
-	if (bits == nullptr || !readable_space(space))
+	if (bits == nullptr || !ReadableSpace(space))
 		return B_BAD_VALUE;
 	const int32 tileWidth = bounds.IntegerWidth() + 1;
 	const int32 tileHeight = bounds.IntegerHeight() + 1;
 	if (tileWidth <= 0 || tileHeight <= 0)
 		return B_BAD_VALUE;
 	const PixelRect to = ToImage(area);
-	const int32 originX = to_pixel(tileOrigin.x + fOrigin.x);
-	const int32 originY = to_pixel(tileOrigin.y + fOrigin.y);
+	const int32 originX = ToPixel(tileOrigin.x + fOrigin.x);
+	const int32 originY = ToPixel(tileOrigin.y + fOrigin.y);
 	auto wrap = [](int32 value, int32 size) { return ((value % size) + size) % size; };
 	const uint8* source = static_cast<const uint8*>(bits);
 	uint32* image = Bits();
@@ -808,7 +808,7 @@ status_t Painter::FillTiled(const void* bits, color_space space, int32 bytesPerR
 			for (int32 x = std::max(target.left, clip.left); x <= std::min(target.right, clip.right);
 				x++) {
 				bool transparent;
-				const rgb_color color = read_pixel(source, space, bytesPerRow,
+				const rgb_color color = ReadPixel(source, space, bytesPerRow,
 					wrap(x / fScale - originX, tileWidth), sy, &transparent);
 				PaintBitmapPixel(image[y * stride + x], color, transparent);
 			}

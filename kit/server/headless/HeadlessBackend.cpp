@@ -16,7 +16,7 @@ namespace {
 const bigtime_t kDoubleClickTime = 500000;
 const uint32 kBlankPixel = 0xffffffff;
 
-uint32 with_generic_bits(uint32 modifiers)
+uint32 WithGenericBits(uint32 modifiers)
 {
 	const struct {
 		uint32 generic;
@@ -37,7 +37,7 @@ uint32 with_generic_bits(uint32 modifiers)
 	return modifiers;
 }
 
-int32 pixel_count(float extent)
+int32 PixelCount(float extent)
 {
 	return std::max<int32>(0, int32(extent + 0.5f) + 1);
 }
@@ -67,8 +67,8 @@ struct HeadlessBackend::Window {
 
 	void FitPixels()
 	{
-		const int32 newWidth = pixel_count(frame.Width());
-		const int32 newHeight = pixel_count(frame.Height());
+		const int32 newWidth = PixelCount(frame.Width());
+		const int32 newHeight = PixelCount(frame.Height());
 		std::vector<uint32> resized(size_t(newWidth) * newHeight, kBlankPixel);
 		for (int32 y = 0; y < std::min(height, newHeight); y++) {
 			std::copy_n(pixels.begin() + size_t(y) * width, std::min(width, newWidth),
@@ -795,7 +795,7 @@ void HeadlessBackend::Wheel(float deltaX, float deltaY)
 
 void HeadlessBackend::SetModifiersLocked(uint32 modifiers, std::vector<Delivery>& out)
 {
-	modifiers = with_generic_bits(modifiers);
+	modifiers = WithGenericBits(modifiers);
 	if (modifiers == fModifiers)
 		return;
 	const uint32 old = fModifiers;
@@ -824,7 +824,7 @@ void HeadlessBackend::PressKey(const char* bytes, int32 key, uint32 modifiers)
 		Window* target = InputTargetLocked(Find(fActive));
 		if (target == nullptr)
 			return B_OK;
-		const uint32 held = with_generic_bits(fModifiers | modifiers);
+		const uint32 held = WithGenericBits(fModifiers | modifiers);
 		for (uint32 what : {B_KEY_DOWN, B_KEY_UP}) {
 			BMessage* event = new BMessage(what);
 			event->AddString("bytes", bytes);
