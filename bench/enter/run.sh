@@ -33,15 +33,6 @@ bench_display_start "${BENCH_WM:-openbox}"
 priority="$(bench_priority)"
 output="seq 1 200000"
 
-find_window() {
-  for _ in $(seq 100); do
-    xdotool search --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
-    sleep 0.1
-  done
-  echo "run.sh: no window named \"$1\"" >&2
-  return 1
-}
-
 # Asks every window with the title to close, as its close box would, and waits until they have.
 close_windows() {
   for _ in $(seq 100); do
@@ -57,9 +48,9 @@ close_windows() {
 # settings record an ended run with the output window off.
 "$build/bin/tamblet" >"$BENCH_TMP/first-run.log" 2>&1 &
 first=$!
-find_window '^alert$' >/dev/null
+bench_find_window '^alert$' >/dev/null
 bench_press_until_gone '^alert$' Return
-shell="$(find_window '^Tamblet  \[1\]')"
+shell="$(bench_find_window '^Tamblet  \[1\]')"
 xdotool windowactivate --sync "$shell" key alt+s
 sleep 0.3
 xdotool windowactivate --sync "$shell" key alt+q
@@ -67,7 +58,7 @@ wait "$first"
 
 $priority "$build/bin/tamblet" >"$BENCH_TMP/tamblet.log" 2>&1 &
 program=$!
-shell="$(find_window '^Tamblet  \[1\]')"
+shell="$(bench_find_window '^Tamblet  \[1\]')"
 xdotool windowactivate --sync "$shell"
 sleep 0.5
 

@@ -24,21 +24,12 @@ source "$root/scripts/bench-display"
 bench_display_start "${BENCH_WM:-openbox}"
 priority="$(bench_priority)"
 
-find_window() {
-  for _ in $(seq 100); do
-    xdotool search --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
-    sleep 0.1
-  done
-  echo "run.sh: no window named \"$1\"" >&2
-  return 1
-}
-
 # The copy that runs: a first run answers the welcome alert, so later windows open at once.
 "$build/bin/tamblet" >"$BENCH_TMP/running.log" 2>&1 &
 running=$!
-find_window '^alert$' >/dev/null
+bench_find_window '^alert$' >/dev/null
 bench_press_until_gone '^alert$' Return
-find_window '^Tamblet  \[1\]' >/dev/null
+bench_find_window '^Tamblet  \[1\]' >/dev/null
 
 declare -A commands=([command]="$build/bin/tamblet" [program]="$build/lib/tamblet/tamblet")
 names=(command program)

@@ -19,17 +19,7 @@ source "$root/scripts/bench-display"
 bench_display_start "${BENCH_WM:-openbox}"
 priority="$(bench_priority)"
 
-# One real first run: answer the welcome alert and quit, so the settings record an ended run.
-"$build/bin/tamblet" >"$BENCH_TMP/first-run.log" 2>&1 &
-first=$!
-for _ in $(seq 100); do
-  xdotool search --name '^alert$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-bench_press_until_gone '^alert$' Return
-sleep 0.5
-bench_press_until_gone '^Tamblet  \[1\]' alt+q
-wait "$first" || true
+bench_first_run "$build/bin/tamblet"
 
 # One settings folder per history length, each a copy of the first run's.
 names=(empty h10000 h100000)

@@ -23,22 +23,7 @@ done
 source "$root/scripts/bench-display"
 bench_display_start openbox
 
-find_window() {
-  for _ in $(seq 100); do
-    xdotool search --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
-    sleep 0.1
-  done
-  echo "run.sh: no window named \"$1\"" >&2
-  return 1
-}
-
-# One real first run: answer the welcome alert and quit, so the settings record an ended run.
-"$tamblet" >"$BENCH_TMP/first-run.log" 2>&1 &
-first=$!
-find_window '^alert$' >/dev/null
-bench_press_until_gone '^alert$' Return
-xdotool windowactivate --sync "$(find_window '^Tamblet  \[1\]')" key alt+q
-wait "$first"
+bench_first_run "$tamblet"
 
 ticks="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -88,20 +73,20 @@ activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; sleep 1
 
 xterm -title idle-xterm -e sleep 100000 &
 xterm_pid=$!
-xterm_window="$(find_window '^idle-xterm$')"
+xterm_window="$(bench_find_window '^idle-xterm$')"
 
 echo "idle cost, $span s a case, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 "$tamblet" >"$BENCH_TMP/tamblet.log" 2>&1 &
 tamblet_pid=$!
-shell_window="$(find_window '^Tamblet  \[1\]')"
+shell_window="$(bench_find_window '^Tamblet  \[1\]')"
 activate "$shell_window"
 sample "tamblet, focused" "$tamblet_pid"
 activate "$xterm_window"
 sample "tamblet, unfocused" "$tamblet_pid"
 for number in $(seq 2 20); do
   "$tamblet" >>"$BENCH_TMP/tamblet.log" 2>&1
-  find_window "^Tamblet  \\[$number\\]" >/dev/null
+  bench_find_window "^Tamblet  \\[$number\\]" >/dev/null
 done
 activate "$xterm_window"
 sample "tamblet, 20 windows, unfocused" "$tamblet_pid"

@@ -21,22 +21,7 @@ source "$root/scripts/bench-display"
 bench_display_start "${BENCH_WM:-openbox}"
 priority="$(bench_priority)"
 
-find_window() {
-  for _ in $(seq 100); do
-    xdotool search --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
-    sleep 0.1
-  done
-  echo "run.sh: no window named \"$1\"" >&2
-  return 1
-}
-
-# One real first run: answer the welcome alert and quit, so the settings record an ended run.
-"$build/bin/tamblet" >"$BENCH_TMP/first-run.log" 2>&1 &
-first=$!
-find_window '^alert$' >/dev/null
-bench_press_until_gone '^alert$' Return
-xdotool windowactivate --sync "$(find_window '^Tamblet  \[1\]')" key alt+q
-wait "$first"
+bench_first_run "$build/bin/tamblet"
 
 measure() {
   # shellcheck disable=SC2086 # the command is a list of words
@@ -51,7 +36,7 @@ for name in "${names[@]}"; do measure "$name" "${commands[$name]}" >/dev/null; d
 # counted frame would be the alert's.
 "$build/bin/tamblet" >"$BENCH_TMP/check.log" 2>&1 &
 check=$!
-find_window '^Tamblet  \[1\]' >/dev/null
+bench_find_window '^Tamblet  \[1\]' >/dev/null
 if xdotool search --name '^alert$' >/dev/null 2>&1; then
   echo "run.sh: tamblet shows an alert after a start ended by SIGTERM" >&2
   exit 1

@@ -48,19 +48,7 @@ measure() {
 # A first round fills the font caches and writes the programs' first settings; it is not counted.
 for name in "${names[@]}"; do measure "$name" >/dev/null; done
 if [ -n "${commands[tamblet]:-}" ]; then
-  # A real first run answers the welcome alert and quits, so the counted starts show no alert.
-  "${commands[tamblet]}" >"$BENCH_TMP/first-run.log" 2>&1 &
-  first=$!
-  for _ in $(seq 100); do
-    xdotool search --name '^alert$' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  bench_press_until_gone '^alert$' Return
-  sleep 0.5
-  bench_press_until_gone '^Tamblet  \[1\]' alt+q
-  wait "$first" || true
-  [ -f "$XDG_CONFIG_HOME/Tamblet_settings" ] \
-    || echo "run.sh: tamblet wrote no settings; its figures include an alert" >&2
+  bench_first_run "${commands[tamblet]}"
 fi
 
 raw="${BENCH_RAW:-$BENCH_TMP/raw}"
