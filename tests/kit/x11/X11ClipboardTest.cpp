@@ -160,10 +160,8 @@ TEST_F(X11ClipboardTest, TextCopiedElsewhereIsRead)
 	OtherClient other(Server().Name());
 	std::thread owner([&] { other.OwnAndServe("from another program", kEventWait); });
 	// The other client must own the clipboard before it is read.
-	auto deadline = std::chrono::steady_clock::now() + kEventWait;
 	Atom clipboard = XInternAtom(X(), "CLIPBOARD", False);
-	while (XGetSelectionOwner(X(), clipboard) == None && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(5ms);
+	WaitUntil([&] { return XGetSelectionOwner(X(), clipboard) != None; });
 	BMessage clip;
 	EXPECT_EQ(fBackend->GetClipboard(&clip), B_OK);
 	owner.join();
@@ -225,9 +223,7 @@ TEST_F(X11ClipboardTest, ClipboardAndPrimarySelectionRoundTripWithXclip)
 		// xclip serves one request and ends.
 		EXPECT_EQ(Server().Run({"sh", "-c", std::string("printf %s 'from xclip' | xclip -i -l 1 -selection ")
 			+ c.selection}, kEventWait), 0);
-		auto deadline = std::chrono::steady_clock::now() + kEventWait;
-		while (XGetSelectionOwner(X(), atom) == ours && std::chrono::steady_clock::now() < deadline)
-			std::this_thread::sleep_for(5ms);
+		WaitUntil([&] { return XGetSelectionOwner(X(), atom) != ours; });
 		EXPECT_EQ(c.read(), "from xclip");
 	}
 }

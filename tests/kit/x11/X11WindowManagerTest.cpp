@@ -22,13 +22,10 @@ protected:
 	// The window manager announces the active window a moment after it moved the focus.
 	bool WaitActiveWindow(Window xid)
 	{
-		auto deadline = std::chrono::steady_clock::now() + kEventWait;
-		while (std::chrono::steady_clock::now() < deadline) {
-			if (Server().Cardinals(DefaultRootWindow(X()), "_NET_ACTIVE_WINDOW") == std::vector<unsigned long>{xid})
-				return true;
-			std::this_thread::sleep_for(5ms);
-		}
-		return false;
+		return WaitUntil([&] {
+			return Server().Cardinals(DefaultRootWindow(X()), "_NET_ACTIVE_WINDOW")
+				== std::vector<unsigned long>{xid};
+		});
 	}
 };
 
@@ -47,12 +44,7 @@ TEST_F(X11WindowManagerTest, ClientAreaLandsWhereAskedInsideTheFrame)
 	backend_window window = Open(BRect(200, 150, 519, 219), listener);
 	Window xid = XOf(window);
 	ASSERT_TRUE(WaitViewable(xid));
-	auto deadline = std::chrono::steady_clock::now() + kEventWait;
-	std::vector<unsigned long> extents;
-	while (extents.size() != 4 && std::chrono::steady_clock::now() < deadline) {
-		std::this_thread::sleep_for(10ms);
-		extents = Server().Cardinals(xid, "_NET_FRAME_EXTENTS");
-	}
+	std::vector<unsigned long> extents = FrameExtents(xid);
 	ASSERT_EQ(extents.size(), 4u);
 	EXPECT_GT(extents[2], 0u) << "openbox gives a titled window a title bar";
 	int x = 0, y = 0;
@@ -78,12 +70,7 @@ TEST_F(X11WindowManagerTest, LooksWithoutBorderGetNoDecorations)
 		backend_window window = Open(BRect(300, 300, 399, 399), listener, "look", c.look);
 		Window xid = XOf(window);
 		ASSERT_TRUE(WaitViewable(xid));
-		std::vector<unsigned long> extents;
-		auto deadline = std::chrono::steady_clock::now() + kEventWait;
-		while (extents.size() != 4 && std::chrono::steady_clock::now() < deadline) {
-			std::this_thread::sleep_for(10ms);
-			extents = Server().Cardinals(xid, "_NET_FRAME_EXTENTS");
-		}
+		std::vector<unsigned long> extents = FrameExtents(xid);
 		ASSERT_EQ(extents.size(), 4u);
 		EXPECT_EQ(extents[2] > 0, c.decorated);
 		fBackend->DestroyWindow(window);
@@ -99,13 +86,7 @@ TEST_F(X11WindowManagerTest, AlwaysOnTopFollowsTheFeel)
 	ASSERT_TRUE(WaitViewable(xid));
 	Atom above = XInternAtom(X(), "_NET_WM_STATE_ABOVE", False);
 	auto waitState = [&](bool wanted) {
-		auto deadline = std::chrono::steady_clock::now() + kEventWait;
-		while (std::chrono::steady_clock::now() < deadline) {
-			if (Has(Server().Cardinals(xid, "_NET_WM_STATE"), above) == wanted)
-				return true;
-			std::this_thread::sleep_for(10ms);
-		}
-		return false;
+		return WaitUntil([&] { return Has(Server().Cardinals(xid, "_NET_WM_STATE"), above) == wanted; });
 	};
 	EXPECT_TRUE(waitState(true));
 	// Changed while mapped, the window manager has to be asked.
@@ -230,12 +211,7 @@ TEST_F(X11WindowManagerTest, LooksGetTheirOwnFrames)
 		left += 165;
 		Window xid = XOf(window);
 		ASSERT_TRUE(WaitViewable(xid));
-		std::vector<unsigned long> extents;
-		auto deadline = std::chrono::steady_clock::now() + kEventWait;
-		while (extents.size() != 4 && std::chrono::steady_clock::now() < deadline) {
-			std::this_thread::sleep_for(10ms);
-			extents = Server().Cardinals(xid, "_NET_FRAME_EXTENTS");
-		}
+		std::vector<unsigned long> extents = FrameExtents(xid);
 		ASSERT_EQ(extents.size(), 4u);
 		EXPECT_EQ(extents[2] > 1, c.title);
 		EXPECT_EQ(extents[0] > 0, c.border);
@@ -252,14 +228,10 @@ TEST_F(X11WindowManagerTest, FloatingAboveAllIsOnEveryWorkspace)
 	ASSERT_TRUE(WaitViewable(xid));
 	// openbox keeps a sticky window on desktop 0xffffffff, all of them.
 	auto waitSticky = [&](bool wanted) {
-		auto deadline = std::chrono::steady_clock::now() + kEventWait;
-		while (std::chrono::steady_clock::now() < deadline) {
-			bool onAll = Server().Cardinals(xid, "_NET_WM_DESKTOP") == std::vector<unsigned long>{0xffffffff};
-			if (onAll == wanted)
-				return true;
-			std::this_thread::sleep_for(10ms);
-		}
-		return false;
+		return WaitUntil([&] {
+			return (Server().Cardinals(xid, "_NET_WM_DESKTOP") == std::vector<unsigned long>{0xffffffff})
+				== wanted;
+		});
 	};
 	EXPECT_TRUE(waitSticky(true));
 	ASSERT_EQ(fBackend->SetFeel(window, ServerFeel::kNormal), B_OK);
@@ -389,12 +361,7 @@ TEST_F(X11WindowManagerTest, UsableFrameKeepsTheTitleBarOnScreen)
 	backend_window window = Open(BRect(100, 100, 299, 199), listener);
 	Window xid = XOf(window);
 	ASSERT_TRUE(WaitViewable(xid));
-	std::vector<unsigned long> extents;
-	auto deadline = std::chrono::steady_clock::now() + kEventWait;
-	while (extents.size() != 4 && std::chrono::steady_clock::now() < deadline) {
-		std::this_thread::sleep_for(10ms);
-		extents = Server().Cardinals(xid, "_NET_FRAME_EXTENTS");
-	}
+	std::vector<unsigned long> extents = FrameExtents(xid);
 	ASSERT_EQ(extents.size(), 4u);
 	BRect usable = fBackend->UsableFrame(window);
 	BRect screen = fBackend->ScreenFrame();

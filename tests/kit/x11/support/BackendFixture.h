@@ -12,6 +12,7 @@
 #include <X11Backend.h>
 
 #include <chrono>
+#include <functional>
 #include <list>
 #include <memory>
 #include <thread>
@@ -73,28 +74,42 @@ protected:
 
 	Window XOf(backend_window window) { return fBackend->XWindowOf(window); }
 
-	bool WaitViewable(Window xid)
+	// Asks the condition every few milliseconds until it holds or kEventWait has passed.
+	static bool WaitUntil(const std::function<bool()>& condition)
 	{
 		auto deadline = std::chrono::steady_clock::now() + kEventWait;
 		while (std::chrono::steady_clock::now() < deadline) {
-			XWindowAttributes attributes;
-			if (XGetWindowAttributes(X(), xid, &attributes) && attributes.map_state == IsViewable)
+			if (condition())
 				return true;
 			std::this_thread::sleep_for(5ms);
 		}
 		return false;
 	}
 
+	bool WaitViewable(Window xid)
+	{
+		return WaitUntil([&] {
+			XWindowAttributes attributes;
+			return XGetWindowAttributes(X(), xid, &attributes) && attributes.map_state == IsViewable;
+		});
+	}
+
+	// The frame the window manager put around the window (left, right, top, bottom), once it
+	// has announced it; empty when it did not in time.
+	std::vector<unsigned long> FrameExtents(Window xid)
+	{
+		std::vector<unsigned long> extents;
+		WaitUntil([&] {
+			extents = Server().Cardinals(xid, "_NET_FRAME_EXTENTS");
+			return extents.size() == 4;
+		});
+		return extents;
+	}
+
 	// Waits until the screen pixel at a root position has the colour (0xRRGGBB).
 	bool WaitPixel(int x, int y, unsigned long colour)
 	{
-		auto deadline = std::chrono::steady_clock::now() + kEventWait;
-		while (std::chrono::steady_clock::now() < deadline) {
-			if (Server().ScreenPixel(x, y) == colour)
-				return true;
-			std::this_thread::sleep_for(5ms);
-		}
-		return false;
+		return WaitUntil([&] { return Server().ScreenPixel(x, y) == colour; });
 	}
 
 	std::list<RecordingListener> fListeners;
