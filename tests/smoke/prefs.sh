@@ -12,17 +12,8 @@ command -v openbox >/dev/null 2>&1 || { echo "skipped: staying on top needs open
 command -v xwininfo >/dev/null 2>&1 || { echo "skipped: xwininfo is not installed"; exit 0; }
 smoke_start
 
-wait_for 100 xdotool search --name "^alert$" || fail "no welcome alert"
-tries=20
-while alert=$(xdotool search --name "^alert$" 2>/dev/null | head -n 1) && [ -n "$alert" ]; do
-	[ "$tries" -gt 0 ] || fail "the welcome alert does not go away"
-	xdotool windowactivate --sync "$alert" key Return 2>/dev/null || true
-	sleep 0.3
-	tries=$((tries - 1))
-done
-wait_for 100 xdotool search --name "^Tamblet  \[1\]" || fail "no window 1"
-first=$(xdotool search --name "^Tamblet  \[1\]" | head -n 1)
-sleep 0.3
+smoke_past_welcome
+first=$window
 xdotool windowactivate --sync "$first" key alt+n
 wait_for 100 xdotool search --name "^Tamblet  \[2\]" || fail "Alt+N opened no window 2"
 second=$(xdotool search --name "^Tamblet  \[2\]" | head -n 1)

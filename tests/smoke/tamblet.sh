@@ -11,18 +11,7 @@ smoke_desktop tamblet "$bin_dir"
 smoke_start
 
 # A first run greets the user before the first window opens.
-wait_for 100 xdotool search --name "^alert$" || fail "no welcome alert"
-# A key sent while the alert is still being mapped is lost: press until it is gone.
-tries=20
-while alert=$(xdotool search --name "^alert$" 2>/dev/null | head -n 1) && [ -n "$alert" ]; do
-	[ "$tries" -gt 0 ] || fail "the welcome alert does not go away"
-	xdotool windowactivate --sync "$alert" key Return 2>/dev/null || true
-	sleep 0.3
-	tries=$((tries - 1))
-done
-wait_for 100 xdotool search --name "^Tamblet  \[1\]" || fail "no window titled \"Tamblet  [1]...\""
-window=$(xdotool search --name "^Tamblet  \[1\]" | head -n 1)
-sleep 0.3
+smoke_past_welcome
 
 # The command input has the focus with its text selected: typing replaces it.
 xdotool windowactivate --sync "$window"

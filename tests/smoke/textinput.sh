@@ -11,17 +11,7 @@ smoke_desktop tamblet "$bin_dir"
 command -v xclip >/dev/null 2>&1 || { echo "skipped: xclip is not installed"; exit 0; }
 smoke_start
 
-wait_for 100 xdotool search --name "^alert$" || fail "no welcome alert"
-tries=20
-while alert=$(xdotool search --name "^alert$" 2>/dev/null | head -n 1) && [ -n "$alert" ]; do
-	[ "$tries" -gt 0 ] || fail "the welcome alert does not go away"
-	xdotool windowactivate --sync "$alert" key Return 2>/dev/null || true
-	sleep 0.3
-	tries=$((tries - 1))
-done
-wait_for 100 xdotool search --name "^Tamblet  \[1\]" || fail "no shell window"
-window=$(xdotool search --name "^Tamblet  \[1\]" | head -n 1)
-sleep 0.3
+smoke_past_welcome
 xdotool windowactivate --sync "$window"
 
 # A window's left-top corner on the screen, as X and Y (xdotool's geometry counts the frame twice).

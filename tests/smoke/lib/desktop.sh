@@ -7,6 +7,8 @@
 #   fail TEXT                    reports, shows the program's output, and exits 1
 #   press_until_gone NAME KEY    presses KEY in the window named NAME (a regular expression) until
 #                                it is gone; a key sent while it is still being mapped is lost
+#   smoke_past_welcome           answers tamblet's first-run welcome alert and sets $window to
+#                                shell window 1 once it shows
 # Everything started is stopped and the work folder removed on exit.
 
 wait_for() {
@@ -28,8 +30,6 @@ fail() {
 	exit 1
 }
 
-# Asks everything started to end, and ends by force what has not after ten seconds (once seen under
-# the address sanitizer while the machine was loaded), saying which process it was.
 press_until_gone() {
 	tries=40
 	while window=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]; do
@@ -40,6 +40,16 @@ press_until_gone() {
 	done
 }
 
+smoke_past_welcome() {
+	wait_for 100 xdotool search --name "^alert$" || fail "no welcome alert"
+	press_until_gone "^alert$" Return
+	wait_for 100 xdotool search --name "^Tamblet  \[1\]" || fail "no window titled \"Tamblet  [1]...\""
+	window=$(xdotool search --name "^Tamblet  \[1\]" | head -n 1)
+	sleep 0.3
+}
+
+# Asks everything started to end, and ends by force what has not after ten seconds (once seen under
+# the address sanitizer while the machine was loaded), saying which process it was.
 smoke_cleanup() {
 	for pid in $pids; do
 		kill "$pid" 2>/dev/null
