@@ -94,14 +94,14 @@ BMenu::DrawItems(BRect updateRect)
 void
 BMenu::MouseDown(BPoint where)
 {
-	MenuTracker::PostMouse(true, ConvertToScreen(where));
+	MenuTracker::PostViewMouse(this, true, where);
 }
 
 
 void
 BMenu::MouseUp(BPoint where)
 {
-	MenuTracker::PostMouse(false, ConvertToScreen(where));
+	MenuTracker::PostViewMouse(this, false, where);
 }
 
 

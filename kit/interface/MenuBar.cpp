@@ -75,7 +75,7 @@ void
 BMenuBar::MouseDown(BPoint where)
 {
 	if (MenuTracker::IsTracking()) {
-		MenuTracker::PostMouse(true, ConvertToScreen(where));
+		MenuTracker::PostViewMouse(this, true, where);
 		return;
 	}
 	if (!IsEnabled())
@@ -87,9 +87,7 @@ BMenuBar::MouseDown(BPoint where)
 		if (item->Submenu() == NULL || !item->IsEnabled())
 			return;
 		SetMouseEventMask(B_POINTER_EVENTS);
-		uint32 buttons = 0;
-		GetMouse(NULL, &buttons);
-		MenuTracker::StartFromBar(this, i, buttons != 0);
+		MenuTracker::StartFromBar(this, i, Window()->CurrentMessage());
 		return;
 	}
 }
@@ -98,7 +96,7 @@ BMenuBar::MouseDown(BPoint where)
 void
 BMenuBar::MouseUp(BPoint where)
 {
-	MenuTracker::PostMouse(false, ConvertToScreen(where));
+	MenuTracker::PostViewMouse(this, false, where);
 }
 
 

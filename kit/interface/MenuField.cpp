@@ -89,7 +89,7 @@ BMenuField::KeyDown(const char* bytes, int32 numBytes)
 {
 	if (numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_DOWN_ARROW)) {
 		if (fEnabled && !MenuTracker::IsTracking())
-			MenuTracker::StartFromBar(fBar, 0, false);
+			MenuTracker::StartFromBar(fBar, 0, NULL);
 		return;
 	}
 	BView::KeyDown(bytes, numBytes);

@@ -18,6 +18,9 @@ inline constexpr float kRowPadding = 8;
 inline constexpr float kSeparatorHeight = 8;
 // A menu taller than the screen scrolls under arrows of this height at its ends.
 inline constexpr float kScrollArrowHeight = 14;
+// The release of the press that opens a menu this soon after it (microseconds) is a click, which
+// leaves the menu open, wherever the pointer went meanwhile.
+inline constexpr bigtime_t kOpeningClickTime = 250000;
 
 enum : uint32 {
 	// To a menu view: "index" int32, the item to highlight (-1: none).

@@ -45,7 +45,6 @@ MenuTracker::MenuTracker()
 	fPopUp(NULL),
 	fInitialSpot(-1),
 	fAsync(false),
-	fButtonHeld(false),
 	fSticky(false),
 	fCloseOnRelease(false),
 	fDone(false),
@@ -57,13 +56,13 @@ MenuTracker::MenuTracker()
 	uint32 buttons = 0;
 	fBackend->GetPointer(&fLastPointer, &buttons);
 	fOpenPointer = fLastPointer;
-	fButtonHeld = buttons != 0;
-	fOpeningPress = fButtonHeld;
+	fOpenTime = system_time();
+	fOpeningPress = buttons != 0;
 }
 
 
 status_t
-MenuTracker::StartFromBar(BMenuBar* bar, int32 index, bool buttonHeld)
+MenuTracker::StartFromBar(BMenuBar* bar, int32 index, const BMessage* press)
 {
 	BWindow* window = bar->Window();
 	if (window == NULL || index < 0 || index >= bar->CountItems())
@@ -73,8 +72,15 @@ MenuTracker::StartFromBar(BMenuBar* bar, int32 index, bool buttonHeld)
 	tracker->fRoot = bar;
 	tracker->fBar = BMessenger(bar, window);
 	tracker->fOwnerWindow = window->_BackendWindow();
-	tracker->fButtonHeld = buttonHeld;
-	tracker->fSticky = !buttonHeld;
+	// The press is taken from its event: by the time it is handled, the button of a quick click
+	// is up again and the pointer may have moved on.
+	bool byPress = press != NULL && press->what == B_MOUSE_DOWN;
+	tracker->fOpeningPress = byPress;
+	tracker->fSticky = !byPress;
+	if (byPress) {
+		tracker->fOpenPointer = press->GetPoint("screen_where", tracker->fOpenPointer);
+		tracker->fOpenTime = press->GetInt64("when", tracker->fOpenTime);
+	}
 	tracker->fInitialSpot = index;
 
 	Level level{bar, NULL, tracker->fBar, bar->ConvertToScreen(bar->Bounds()), {}, -1, true};
@@ -98,7 +104,7 @@ MenuTracker::Pop(BPopUpMenu* menu, BPoint where, bool openAnyway, bool async)
 	tracker->fPopUp = menu;
 	tracker->fPopUpWhere = where;
 	tracker->fAsync = async;
-	tracker->fSticky = !tracker->fButtonHeld;
+	tracker->fSticky = !tracker->fOpeningPress;
 	tracker->fCloseOnRelease = !openAnyway;
 	std::future<BMenuItem*> result = tracker->fResult.get_future();
 	if (Launch(tracker) != B_OK || async)
@@ -143,23 +149,32 @@ MenuTracker::Push(const Event& event)
 
 
 void
-MenuTracker::PostMouse(bool down, BPoint screenWhere)
+MenuTracker::PostMouse(bool down, BPoint screenWhere, bigtime_t when)
 {
-	Push(Event{down ? Event::kDown : Event::kUp, screenWhere, 0, 0});
+	Push(Event{down ? Event::kDown : Event::kUp, screenWhere, when, 0, 0});
+}
+
+
+void
+MenuTracker::PostViewMouse(const BView* view, bool down, BPoint where)
+{
+	const BMessage* event = view->Window() != NULL ? view->Window()->CurrentMessage() : NULL;
+	bigtime_t when = event != NULL ? event->GetInt64("when", system_time()) : system_time();
+	PostMouse(down, view->ConvertToScreen(where), when);
 }
 
 
 void
 MenuTracker::PostKey(uint8 key)
 {
-	Push(Event{Event::kKey, BPoint(), key, 0});
+	Push(Event{Event::kKey, BPoint(), 0, key, 0});
 }
 
 
 void
 MenuTracker::PostWheel(float delta)
 {
-	Push(Event{Event::kWheel, BPoint(), 0, delta});
+	Push(Event{Event::kWheel, BPoint(), 0, 0, delta});
 }
 
 
@@ -170,7 +185,7 @@ MenuTracker::Stop(const BMenu* root)
 	MenuTracker* tracker = sCurrent;
 	if (tracker == NULL || tracker->fRoot != root)
 		return;
-	tracker->fEvents.push_back(Event{Event::kStop, BPoint(), 0, 0});
+	tracker->fEvents.push_back(Event{Event::kStop, BPoint(), 0, 0, 0});
 	sChanged.notify_all();
 	sChanged.wait(lock, [tracker] { return sCurrent != tracker; });
 }
@@ -223,7 +238,7 @@ MenuTracker::Handle(const Event& event)
 			Press(event.where);
 			break;
 		case Event::kUp:
-			Release(event.where);
+			Release(event.where, event.when);
 			break;
 		case Event::kKey:
 			Key(event.key);
@@ -291,7 +306,6 @@ MenuTracker::Hover(BPoint where)
 void
 MenuTracker::Press(BPoint where)
 {
-	fButtonHeld = true;
 	fOpeningPress = false;
 	Hit hit = HitTest(where);
 	if (hit.level < 0) {
@@ -308,12 +322,9 @@ MenuTracker::Press(BPoint where)
 
 
 void
-MenuTracker::Release(BPoint where)
+MenuTracker::Release(BPoint where, bigtime_t when)
 {
-	fButtonHeld = false;
-	// The release of the press that opened the menus, with no move between, leaves them open
-	// for clicking: the item that happens to lie under the pointer was never pointed at.
-	bool openingClick = fOpeningPress && !fMoved && where == fOpenPointer;
+	bool openingClick = IsOpeningClick(where, when);
 	fOpeningPress = false;
 	Hover(where);
 	if (openingClick) {
@@ -333,6 +344,19 @@ MenuTracker::Release(BPoint where)
 		return;
 	}
 	fSticky = true;
+}
+
+
+// The release of the press that opened the menus, soon after it or with no move between, leaves
+// them open for clicking: the item that happens to lie under the pointer was never pointed at.
+// Both are judged by the events, not by when they are handled, so a menu that takes long to
+// open does not turn a click into a press, drag and release.
+bool
+MenuTracker::IsOpeningClick(BPoint where, bigtime_t when) const
+{
+	if (!fOpeningPress)
+		return false;
+	return when - fOpenTime < kOpeningClickTime || (!fMoved && where == fOpenPointer);
 }
 
 

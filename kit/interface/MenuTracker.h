@@ -18,22 +18,28 @@
 class BMenu;
 class BMenuBar;
 class BMenuItem;
+class BMessage;
 class BPopUpMenu;
+class BView;
 class MenuWindow;
 
 class MenuTracker {
 public:
 	// On the bar's window thread, with it locked: opens the menu of the bar's item at index.
+	// press is the B_MOUSE_DOWN that opens it ("screen_where", "when"), null when a key does.
 	// B_BUSY while another session runs.
-	static status_t StartFromBar(BMenuBar* bar, int32 index, bool buttonHeld);
+	static status_t StartFromBar(BMenuBar* bar, int32 index, const BMessage* press);
 	// Opens the menu at a screen point. Synchronous: returns the chosen item once every menu
 	// window is closed. Asynchronous: returns null at once and, on a choice, marks and invokes
 	// the item from the tracking thread.
 	static BMenuItem* Pop(BPopUpMenu* menu, BPoint where, bool openAnyway, bool async);
 
 	static bool IsTracking();
-	// Input seen by the windows of a session; ignored when no session runs.
-	static void PostMouse(bool down, BPoint screenWhere);
+	// Input seen by the windows of a session; ignored when no session runs. when is the event's
+	// "when".
+	static void PostMouse(bool down, BPoint screenWhere, bigtime_t when);
+	// The same from a view's MouseDown or MouseUp, for the event its window is handling.
+	static void PostViewMouse(const BView* view, bool down, BPoint where);
 	static void PostKey(uint8 key);
 	// The wheel, turned over an open menu: positive scrolls down.
 	static void PostWheel(float delta);
@@ -69,6 +75,7 @@ private:
 	struct Event {
 		enum Kind { kDown, kUp, kKey, kWheel, kStop } kind;
 		BPoint where;
+		bigtime_t when;
 		uint8 key;
 		float delta;
 	};
@@ -89,7 +96,8 @@ private:
 
 	void Hover(BPoint where);
 	void Press(BPoint where);
-	void Release(BPoint where);
+	void Release(BPoint where, bigtime_t when);
+	bool IsOpeningClick(BPoint where, bigtime_t when) const;
 	void Key(uint8 key);
 	void Wheel(float delta);
 	// Scrolls a menu taller than the screen while the pointer rests on one of its arrows.
@@ -126,15 +134,15 @@ private:
 	int32 fInitialSpot;
 	bool fAsync;
 	std::promise<BMenuItem*> fResult;
-	bool fButtonHeld;
 	bool fSticky;
 	bool fCloseOnRelease;
 	bool fDone;
 	BPoint fLastPointer;
-	// Where the pointer was when the menus opened, whether it has left that point since, and
-	// whether the button that opened them is still to be released: a release where the opening
-	// press was picks nothing.
+	// Where and when the press that opened the menus was (or the pointer when they opened),
+	// whether the pointer has left that point since, and whether the button that opened them is
+	// still to be released.
 	BPoint fOpenPointer;
+	bigtime_t fOpenTime;
 	bool fMoved;
 	bool fOpeningPress;
 	bigtime_t fLastScroll;

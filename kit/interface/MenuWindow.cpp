@@ -51,7 +51,8 @@ MenuWindow::DispatchMessage(BMessage* message, BHandler* target)
 			if (Bounds().Contains(message->GetPoint("where", B_ORIGIN)))
 				break;
 			MenuTracker::PostMouse(message->what == B_MOUSE_DOWN,
-				message->GetPoint("screen_where", B_ORIGIN));
+				message->GetPoint("screen_where", B_ORIGIN),
+				message->GetInt64("when", system_time()));
 			return;
 		case B_MOUSE_WHEEL_CHANGED:
 			MenuTracker::PostWheel(message->GetFloat("be:wheel_delta_y", 0));

@@ -182,6 +182,8 @@ TEST_F(MenuTest, PressDragReleaseChoosesTheItemUnderThePointer)
 	desktop->PressButtons();
 	ASSERT_TRUE(WaitMenu("File", true));
 	desktop->MovePointer(ItemCenter("File", open));
+	// A release sooner after the press would be a click, which leaves the menu open.
+	desktop->WaitFor([] { return false; }, menu_private::kOpeningClickTime);
 	desktop->ReleaseButtons();
 	EXPECT_TRUE(WaitReceived('open'));
 	EXPECT_TRUE(WaitMenu("File", false));
@@ -332,6 +334,57 @@ TEST_F(PopUpTest, RadioModeMarksOneItemAndLabelsTheField)
 	}
 }
 
+// A click opens a menu field's menu and leaves it open, also when the menu is taller than the
+// screen and covers the field, so that an item lies under the pointer as the button comes up.
+TEST_F(PopUpTest, AClickOnAFieldLeavesItsMenuOpen)
+{
+	struct Case {
+		const char* name;
+		int32 items;
+		bool heldUntilOpen;
+	};
+	const Case cases[] = {
+		{"a short menu", 3, false},
+		{"a menu over the field", 80, false},
+		{"a menu over the field, the button held until it opened", 80, true},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		BWindow* window = new BWindow(BRect(100, 100, 299, 199), "field", B_TITLED_WINDOW, 0);
+		BPopUpMenu* menu = new BPopUpMenu("pick");
+		for (int32 i = 0; i < test.items; i++) {
+			BString label;
+			label << "Entry " << i;
+			menu->AddItem(new BMenuItem(label.String(), new BMessage('pick')));
+		}
+		BMenuField* field = new BMenuField(BRect(10, 10, 109, 29), "field", NULL, menu);
+		window->AddChild(field);
+		ShowAndSettle(window);
+		BPoint center = TestDesktop::ScreenCenterOf(window, "_mc_mb_");
+		auto shown = [&] {
+			TestWindowInfo info;
+			return desktop->FindWindow("pick", &info) && info.visible;
+		};
+		if (test.heldUntilOpen) {
+			desktop->MovePointer(center);
+			desktop->PressButtons();
+			ASSERT_TRUE(desktop->WaitFor(shown));
+			desktop->ReleaseButtons();
+		} else {
+			desktop->Click(center);
+			ASSERT_TRUE(desktop->WaitFor(shown));
+		}
+		// The release goes to the tracking thread, which the desktop does not wait for.
+		desktop->WaitFor([] { return false; }, 2 * menu_private::kOpeningClickTime);
+		EXPECT_TRUE(shown()) << "the menu stays open";
+		Locked(window, [&] { EXPECT_EQ(menu->FindMarked(), nullptr) << "nothing chosen"; });
+
+		desktop->PressKey("\x1b");
+		ASSERT_TRUE(desktop->WaitFor([&] { return !shown(); }));
+		QuitLocked(window);
+	}
+}
+
 TEST_F(PopUpTest, GoReturnsTheChosenItemOrNull)
 {
 	BPopUpMenu* menu = new BPopUpMenu("pop", false, false);
@@ -470,6 +523,8 @@ TEST_F(TallPopUpTest, OpeningPressReleasedInPlacePicksNothing)
 		BPoint release = test.moveFirst ? where + BPoint(20, 40) : where;
 		desktop->MovePointer(release);
 		ASSERT_TRUE(desktop->WaitIdle());
+		if (test.moveFirst)
+			desktop->WaitFor([] { return false; }, menu_private::kOpeningClickTime);
 		desktop->ReleaseButtons();
 		ASSERT_TRUE(desktop->WaitIdle());
 		if (test.moveFirst) {
