@@ -1,19 +1,11 @@
-#include "ShellWindow.h"
-
-#include <unistd.h>
-
-#include <memory>
+#include "ShellRunner.h"
 
 #include <Message.h>
-#include <Messenger.h>
-#include <OS.h>
 
 #include "Colors.h"
 #include "ExitReport.h"
-#include "ShellCommand.h"
+#include "Recognisers.h"
 #include "ShellProcess.h"
-#include "StatusView.h"
-#include "TextWindow.h"
 
 namespace {
 
@@ -30,74 +22,57 @@ struct ShellJob {
 // input. A quick one shows only its report, without a frame in between.
 const bigtime_t kShowRunningAfter = 50000;
 
-const char* const kInvalidWorkDir
-	= "Current workdir is invalid: cancelling command and resetting to homedir.";
+// The exit-status table's report of the wait status; none for a status it has no row for.
+Outcome
+Reported(int waitStatus)
+{
+	ExitReport report(waitStatus);
+	if (!report.IsShown())
+		return Outcome::Handled();
+	return Outcome::Handled(StatusLine{report.Text(), report.IsError() ? redCol : greenCol});
+}
 
 }
 
 
-status_t
-ShellWindow::ExecuteShellCommand(BString command)
+ShellRunner::ShellRunner(const BMessenger& window)
+	:
+	fWindow(window),
+	fCommandSerial(0)
 {
-	ShellCommand shell(command, fWorkDir, fShowStdout, fAddAmper);
-	if (WorkDirCheckSet(fWorkDir, false) != B_OK || !WorkDirEnterable()) {
-		CancelForWorkDir();
-		return B_ERROR;
-	}
+}
 
-	if (fShowStdout) {
-		BString title = fStdoutTitle ? shell.Title() : BString("stdout");
-		fOutputWindow = new TextWin(BRect(10, 10, 10, 10), title.String(), this);
-		BMessage run(kMsgShellProcess);
-		run.AddString("command", shell.Line());
-		run.AddString("workdir", fWorkDir);
-		fOutputWindow->PostMessage(&run);
-		return B_OK;
-	}
 
+ShellRunner::~ShellRunner()
+{
+	End();
+}
+
+
+Outcome
+ShellRunner::Run(const ShellRun& run, const CommandContext& context)
+{
 	auto process = std::make_shared<ShellProcess>();
-	const status_t started = process->Start(shell.Line().String(), fWorkDir.String());
-	if (started == B_ENTRY_NOT_FOUND) {
-		CancelForWorkDir();
-		return B_ERROR;
-	}
-	thread_id thread = started == B_OK ? StartShellThread(process) : B_ERROR;
-	if (shell.IsBackground()) {
-		DisplayStatus("Executed shell command.", yelCol, false);
-		return B_OK;
-	}
-	if (thread < 0) {
-		ReportShellStatus(-1);
-		return B_OK;
-	}
+	const status_t started = process->Start(run.line.String(), context.workDir.String());
+	if (started == B_ENTRY_NOT_FOUND)
+		return Recognisers::WorkDirGone(context);
+	const thread_id thread = started == B_OK ? StartShellThread(process) : B_ERROR;
+	if (run.background)
+		return Outcome::Handled(StatusLine{"Executed shell command.", yelCol});
+	if (thread < 0)
+		return Reported(-1);
 	status_t status = -1;
 	if (wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, kShowRunningAfter, &status) == B_OK)
-		ReportShellStatus(status);
-	else
-		fCommand = process;
-	return B_OK;
-}
-
-
-bool
-ShellWindow::WorkDirEnterable() const
-{
-	return access(fWorkDir.String(), X_OK) == 0;
-}
-
-
-void
-ShellWindow::CancelForWorkDir()
-{
-	DisplayStatus(kInvalidWorkDir, redCol, false);
-	WorkDirCheckSet(fHomeDir, true);
+		return Reported(status);
+	fCommand = process;
+	return Outcome::Handled();
 }
 
 
 thread_id
-ShellWindow::StartShellThread(const std::shared_ptr<ShellProcess>& process)
+ShellRunner::StartShellThread(const std::shared_ptr<ShellProcess>& process)
 {
-	ShellJob* job = new ShellJob{process, BMessenger(this), ++fCommandSerial};
+	ShellJob* job = new ShellJob{process, fWindow, ++fCommandSerial};
 	thread_id thread = spawn_thread(ShellThread, "LaunchShellCommand", B_NORMAL_PRIORITY, job);
 	if (thread < 0) {
 		delete job;
@@ -109,7 +84,7 @@ ShellWindow::StartShellThread(const std::shared_ptr<ShellProcess>& process)
 
 
 status_t
-ShellWindow::ShellThread(void* data)
+ShellRunner::ShellThread(void* data)
 {
 	std::unique_ptr<ShellJob> job(static_cast<ShellJob*>(data));
 	const int status = job->process->Wait();
@@ -123,36 +98,24 @@ ShellWindow::ShellThread(void* data)
 
 // A command that outlived the short wait tells its end by message; an ended one, or one that
 // was reported already, is past news.
-void
-ShellWindow::ShellCommandEnded(BMessage* message)
+std::optional<Outcome>
+ShellRunner::CommandEnded(const BMessage& message)
 {
 	int32 serial = -1;
 	int32 status = -1;
-	if (fCommand == nullptr || message->FindInt32("serial", &serial) != B_OK
-		|| uint32(serial) != fCommandSerial || message->FindInt32("status", &status) != B_OK)
-		return;
+	if (fCommand == nullptr || message.FindInt32("serial", &serial) != B_OK
+		|| uint32(serial) != fCommandSerial || message.FindInt32("status", &status) != B_OK)
+		return std::nullopt;
 	const bool ended = fCommand->WasEnded();
 	fCommand.reset();
 	if (ended)
-		return;
-	ReportShellStatus(status);
-	FinishExecute();
+		return std::nullopt;
+	return Reported(status);
 }
 
 
 void
-ShellWindow::ReportShellStatus(int waitStatus)
-{
-	ExitReport report(waitStatus);
-	if (!report.IsShown())
-		return;
-	fStatusView->NewText(report.Text().String());
-	fStatusView->NewCol(report.IsError() ? redCol : greenCol);
-}
-
-
-void
-ShellWindow::EndShellCommand()
+ShellRunner::End()
 {
 	if (fCommand != nullptr)
 		fCommand->End();

@@ -20,7 +20,6 @@
 #include "LaunchDirectory.h"
 #include "ShellCommand.h"
 #include "PrefWindow.h"
-#include "ShellProcess.h"
 #include "StatusView.h"
 #include "Tamblet.h"
 #include "TopView.h"
@@ -132,7 +131,7 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
 	fSaveWorkDir(true),
 	fWindowNumber(number),
 	fHistoryBusy(false),
-	fCommandSerial(0)
+	fRunner(BMessenger(this))
 {
 	PlaceWindow(frame);
 	ReadOptions();
@@ -152,7 +151,6 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
 
 ShellWindow::~ShellWindow()
 {
-	EndShellCommand();
 }
 
 
@@ -376,7 +374,7 @@ ShellWindow::MessageReceived(BMessage* message)
 		case 'repo':
 			ReportStatus(message);
 			break;
-		case kMsgShellEnded:
+		case ShellRunner::kMsgShellEnded:
 			ShellCommandEnded(message);
 			break;
 		case 'opfp':
@@ -489,7 +487,7 @@ bool
 ShellWindow::QuitRequested()
 {
 	SaveState();
-	EndShellCommand();
+	fRunner.End();
 	if (CountShellWindows() == 1)
 		be_app->PostMessage(B_QUIT_REQUESTED);
 	return true;

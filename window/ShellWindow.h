@@ -14,13 +14,13 @@
 #include <Window.h>
 
 #include "SharedPreferences.h"
+#include "ShellRunner.h"
 
 class BButton;
 class BMenu;
 class BMenuField;
 class BMenuItem;
 class BMessage;
-class ShellProcess;
 class StatusView;
 class TextWin;
 class TopView;
@@ -32,10 +32,6 @@ class YTextControl;
 // directory; the application keeps the windows' options and histories in step.
 class ShellWindow : public BWindow {
 public:
-	// From the "LaunchShellCommand" thread: the silent command has ended; "status" (int32)
-	// holds its wait status, "serial" (int32) which command it was.
-	static constexpr uint32 kMsgShellEnded = 'shdn';
-
 	ShellWindow(BRect frame, uint32 number, BString homeDir);
 	~ShellWindow() override;
 
@@ -65,8 +61,10 @@ public:
 	virtual void UpdateSaveWDir(bool saveWorkDir);
 	virtual void OpenPrefWin();
 
-	// The command engine. Recognisers take their own copy of the command, after "~" expansion,
-	// and give B_OK when they handled it (status shown), anything else to pass it on.
+	// The command engine's operations: each asks the engine's recogniser or launcher of the same
+	// name and applies what it tells to the window. Recognisers take their own copy of the
+	// command, after "~" expansion, and give B_OK when they handled it (status shown), anything
+	// else to pass it on.
 	// A relative path is taken against the work directory; with set, an existing directory
 	// becomes the work directory.
 	status_t WorkDirCheckSet(BString path, bool set);
@@ -81,9 +79,6 @@ public:
 	status_t SearchFile(BString command);
 	// Takes whatever reaches it: runs it silently on a thread of its own or in an output window.
 	status_t ExecuteShellCommand(BString command);
-	// Entry of the "LaunchShellCommand" thread: waits for the shell its job names (which it
-	// frees), tells the window by kMsgShellEnded and exits with the wait status.
-	static status_t ShellThread(void* job);
 
 	// A history item: the command as label, 'hisi' carrying it under "history".
 	BMenuItem* NewHistoryItem(const char* command) const;
@@ -125,14 +120,16 @@ private:
 	// The dispatch's last steps: close the window or select the input, and enable the controls.
 	void FinishExecute();
 
-	// The silent runner's parts. A command that runs longer than a moment is kept in fCommand
-	// until it reports, with the controls disabled; closing the window ends it.
-	bool WorkDirEnterable() const;
-	void CancelForWorkDir();
-	thread_id StartShellThread(const std::shared_ptr<ShellProcess>& process);
+	// What the engine reads of the window, and how its outcomes reach the views: the work
+	// directory first, then the action, then the status; B_OK when the command was handled.
+	CommandContext Context() const;
+	status_t Apply(const Outcome& outcome);
+	void RunShellCommand(const ShellRun& run);
+	void ShowStatus(const StatusLine& status);
+	// Takes a directory that was checked just now: the title and the recent folders follow.
+	void SetWorkDir(const BString& directory);
+	// A silent command that ran longer than a moment has ended; the dispatch ends with it.
 	void ShellCommandEnded(BMessage* message);
-	void ReportShellStatus(int waitStatus);
-	void EndShellCommand();
 
 	TopView* fTopView;
 	YTextControl* fCommandInput;
@@ -167,8 +164,9 @@ private:
 	bool fSaveWorkDir;
 	uint32 fWindowNumber;
 	std::atomic<bool> fHistoryBusy;
-	std::shared_ptr<ShellProcess> fCommand;
-	uint32 fCommandSerial;
+	// Keeps a silent command that runs longer than a moment until it reports, with the controls
+	// disabled; closing the window ends it.
+	ShellRunner fRunner;
 };
 
 #endif

@@ -1,14 +1,10 @@
-#include "ShellWindow.h"
+#include "UrlForms.h"
 
 #include <cstring>
 
-#include <AppDefs.h>
-#include <Entry.h>
-#include <Message.h>
-#include <Roster.h>
+#include <Errors.h>
 
 #include "Colors.h"
-#include "LaunchDirectory.h"
 
 namespace {
 
@@ -97,16 +93,6 @@ EditedUrl(BString command, const UrlForm& form)
 }
 
 const char*
-TypeOfScheme(const BString& scheme)
-{
-	for (const SchemeType& entry : kSchemeTypes) {
-		if (scheme == entry.scheme)
-			return entry.type;
-	}
-	return kSchemeTypes[0].type;
-}
-
-const char*
 LaunchFailureReason(status_t result)
 {
 	switch (result) {
@@ -120,53 +106,44 @@ LaunchFailureReason(status_t result)
 	}
 }
 
-
-// Only an application of the kit takes a stream as its first message; a desktop program gets the
-// URL as its argument instead.
-bool
-TakesMessages(const char* type)
-{
-	entry_ref application;
-	return be_roster->FindApp(type, &application) == B_OK || be_roster->IsRunning(type);
-}
-
 }
 
 
-status_t
-ShellWindow::SearchURLs(BString command)
+std::optional<UrlLaunch>
+UrlForms::Recognise(const BString& command)
 {
 	for (const UrlForm& form : kUrlForms) {
-		if (StartsWithIgnoringCase(command, form.prefix)) {
-			LaunchURLs(EditedUrl(command, form), form.scheme);
-			return B_OK;
-		}
+		if (StartsWithIgnoringCase(command, form.prefix))
+			return UrlLaunch{EditedUrl(command, form), form.scheme};
 	}
-	return B_ERROR;
+	return std::nullopt;
 }
 
 
-status_t
-ShellWindow::LaunchURLs(BString url, BString scheme)
+const char*
+UrlForms::TypeOfScheme(const BString& scheme)
 {
-	const char* type = TypeOfScheme(scheme);
-	status_t result;
-	LaunchDirectory here(fWorkDir.String());
-	if (scheme == kAudioStreamScheme && TakesMessages(type)) {
-		BMessage stream(B_REFS_RECEIVED);
-		stream.AddString("be:url", url);
-		result = be_roster->Launch(type, &stream);
-	} else {
-		const char* arguments[] = {url.String()};
-		result = be_roster->Launch(type, 1, arguments);
+	for (const SchemeType& entry : kSchemeTypes) {
+		if (scheme == entry.scheme)
+			return entry.type;
 	}
+	return kSchemeTypes[0].type;
+}
 
-	if (result == B_OK || result == B_ALREADY_RUNNING) {
-		DisplayStatus(BString("Launching URL: ").Append(scheme).String(), greenCol, false);
-	} else {
-		BString error("Error launching ");
-		error << scheme << " URL: " << LaunchFailureReason(result);
-		DisplayStatus(error.String(), redCol, false);
-	}
-	return result;
+
+bool
+UrlForms::TakesStartMessage(const BString& scheme)
+{
+	return scheme == kAudioStreamScheme;
+}
+
+
+StatusLine
+UrlForms::LaunchStatus(const BString& scheme, status_t result)
+{
+	if (result == B_OK || result == B_ALREADY_RUNNING)
+		return {BString("Launching URL: ").Append(scheme), greenCol};
+	BString error("Error launching ");
+	error << scheme << " URL: " << LaunchFailureReason(result);
+	return {error, redCol};
 }
