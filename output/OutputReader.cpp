@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include <FramePacer.h>
 #include <Message.h>
 #include <OS.h>
 
@@ -16,9 +17,7 @@
 
 namespace {
 
-// A flood of output reaches the window at most this often (about 60 times a second), so showing
-// it costs layout rather than frames; a batch holds at most this much.
-const bigtime_t kFrameInterval = 16667;
+// A batch holds at most this much.
 const size_t kMaxBatch = 1024 * 1024;
 
 }
@@ -86,9 +85,10 @@ OutputReader::Taken()
 }
 
 
-// A batch goes out when the command makes the reader wait, or when a frame is due; the clock is
-// read once per block the pipe delivers, not per piece. The pipe is read only once poll says so,
-// so a stop never waits for the command.
+// A batch goes out when the command makes the reader wait, or when a frame is due: a flood of
+// output reaches the window at most once a frame, so showing it costs layout rather than frames.
+// The clock is read once per block the pipe delivers, not per piece. The pipe is read only once
+// poll says so, so a stop never waits for the command.
 void
 OutputReader::Read(int input)
 {
@@ -96,11 +96,11 @@ OutputReader::Read(int input)
 	BMessage batch(kMsgOutputChunks);
 	std::string text;
 	bool batching = false;
-	bigtime_t batchStart = 0;
+	FramePacer pacer;
 	for (;;) {
 		while (!chunks.Ready()) {
 			const bigtime_t wait = !batching ? B_INFINITE_TIMEOUT
-				: batchStart + kFrameInterval - system_time();
+				: pacer.UntilDue(system_time());
 			const bool readable = wait > 0 && WaitInput(input, wait);
 			if (fStopping.load())
 				return;
@@ -115,7 +115,7 @@ OutputReader::Read(int input)
 		if (!chunks.AppendNext(&text))
 			break;
 		if (!batching) {
-			batchStart = system_time();
+			pacer.StartInterval(system_time());
 			batching = true;
 		}
 		if (text.size() >= kMaxBatch) {

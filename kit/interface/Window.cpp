@@ -8,6 +8,7 @@
 #include <Backend.h>
 #include <Button.h>
 #include <EditingKeys.h>
+#include <FramePacer.h>
 #include <Message.h>
 #include <MessageRunner.h>
 #include <Messenger.h>
@@ -27,9 +28,6 @@ namespace {
 const uint32 kMsgUpdate = '_UPD';
 // Brings the frame that was held back because the last one was presented too recently.
 const uint32 kMsgFrameDue = '_FDU';
-// A window presents at most this often (about 60 times a second), so a flood of changes, from
-// its own messages or from another thread that locks it for each one, costs drawing once a frame.
-const bigtime_t kFrameInterval = 16667;
 // The frame timer's period while no frame is held back: long enough never to come.
 const bigtime_t kFrameTimerParked = 3600000000LL;
 const float kNoSizeLimit = 32768;
@@ -247,10 +245,9 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	fUpdatingView = NULL;
 	fUpdatePosted.store(false);
 	fUpdatesDisabled = 0;
-	fLastPresent = 0;
+	fPacer = std::make_unique<FramePacer>();
 	fFrameDeferred.store(false);
 	fDispatchedUpdate = false;
-	fPacing = false;
 	fPulseRate = 500000;
 	fPulseViews = 0;
 
@@ -1447,23 +1444,17 @@ BWindow::DispatchCompleted(bool queueEmpty)
 	// only drawing asked for from other threads, and a busy queue, keep to the frame rate.
 	const bool drawingFromElsewhere = fDispatchedUpdate;
 	fDispatchedUpdate = false;
-	if (queueEmpty && !drawingFromElsewhere) {
-		UpdateAndPresent();
-		fPacing = false;
-		return;
-	}
-	if (fFrameDeferred.load())
-		return;
-	// The first frame of a burst goes out at once (a report from a worker thread shows without
-	// delay); the ones after it wait their turn.
-	if (fPacing && system_time() - fLastPresent < kFrameInterval) {
-		// A busy queue comes back here soon; an idle one needs a timer to bring the frame.
-		if (queueEmpty)
+	switch (fPacer->AfterMessage(queueEmpty, drawingFromElsewhere, fFrameDeferred.load(),
+			system_time())) {
+		case FramePacer::Step::kNow:
+			UpdateAndPresent();
+			break;
+		case FramePacer::Step::kLater:
 			DeferFrame();
-		return;
+			break;
+		case FramePacer::Step::kLeave:
+			break;
 	}
-	UpdateAndPresent();
-	fPacing = true;
 }
 
 
@@ -1472,7 +1463,7 @@ BWindow::DeferFrame()
 {
 	if (fUpdatesDisabled > 0 || (!NeedsUpdate() && fDrawnRegion.CountRects() == 0))
 		return;
-	bigtime_t wait = std::max<bigtime_t>(fLastPresent + kFrameInterval - system_time(), 1);
+	bigtime_t wait = std::max<bigtime_t>(fPacer->UntilDue(system_time()), 1);
 	fFrameDeferred.store(true);
 	// One timer per window, armed for each held-back frame and parked in between.
 	if (fFrameTimer == nullptr) {
@@ -1499,7 +1490,7 @@ BWindow::UpdateAndPresent()
 	update.Include(&fDrawnRegion);
 	fDrawnRegion.MakeEmpty();
 	Present(update);
-	fLastPresent = system_time();
+	fPacer->StartInterval(system_time());
 	// Drawing may have invalidated more; make sure a message comes to draw it.
 	if (fUpdateRegion.CountRects() > 0 && !fUpdatePosted.exchange(true))
 		PostMessage(kMsgUpdate, this);

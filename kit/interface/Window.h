@@ -20,6 +20,7 @@ class BButton;
 class BMenuBar;
 class BMessageRunner;
 class BView;
+class FramePacer;
 class Painter;
 
 // The display server's handle of a window, as its backend declares it.
@@ -265,14 +266,12 @@ private:
 	BRegion fUpdatingClip;
 	std::atomic<bool> fUpdatePosted;
 	int32 fUpdatesDisabled;
-	bigtime_t fLastPresent;
+	std::unique_ptr<FramePacer> fPacer;
 	// A frame is due at the end of the current frame interval; until it comes, invalidating the
 	// window asks for nothing more.
 	std::atomic<bool> fFrameDeferred;
 	// The message just dispatched only asked for drawing on behalf of another thread.
 	bool fDispatchedUpdate;
-	// Frames are in a burst of drawing from elsewhere or of a busy queue, held to the frame rate.
-	bool fPacing;
 	std::unique_ptr<BMessageRunner> fFrameTimer;
 
 	bigtime_t fPulseRate;
