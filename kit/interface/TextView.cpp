@@ -21,6 +21,7 @@
 #include "ServerLink.h"
 #include "TextLayout.h"
 #include "TextLayoutRuns.h"
+#include "TextUndoRecord.h"
 #include "Utf8.h"
 
 namespace {
@@ -97,17 +98,6 @@ struct BTextView::Style {
 };
 
 
-// One level of undo: the bytes from offset that once were deleted were replaced by inserted.
-// Undoing swaps the two, so that undoing again redoes.
-struct BTextView::UndoRecord {
-	undo_state kind;
-	int32 offset;
-	std::string deleted;
-	std::string inserted;
-	bool redo;
-};
-
-
 text_run_array*
 text_run_array::Allocate(int32 count)
 {
@@ -173,6 +163,7 @@ BTextView::Init(BRect textRect, const BFont* font, const rgb_color* color)
 	fMaxBytes = INT32_MAX;
 	fAutoindent = false;
 	fDoesUndo = true;
+	fUndo.reset(new TextUndoRecord);
 	fTracking = false;
 	fTrackAnchorStart = 0;
 	fTrackAnchorEnd = 0;
@@ -767,7 +758,7 @@ BTextView::SetText(const char* text, const text_run_array* runs)
 void
 BTextView::SetText(const char* text, int32 length, const text_run_array* runs)
 {
-	fUndo.reset();
+	fUndo->Forget();
 	if (TextLength() > 0)
 		DeleteText(0, TextLength());
 	if (text != NULL && length > 0)
@@ -799,7 +790,7 @@ BTextView::Insert(int32 offset, const char* text, int32 length, const text_run_a
 {
 	if (text == NULL || length <= 0)
 		return;
-	fUndo.reset();
+	fUndo->Forget();
 	InsertText(text, length, std::clamp<int32>(offset, 0, TextLength()), runs);
 }
 
@@ -820,7 +811,7 @@ BTextView::Delete(int32 start, int32 finish)
 	finish = std::clamp<int32>(finish, 0, TextLength());
 	if (start >= finish)
 		return;
-	fUndo.reset();
+	fUndo->Forget();
 	DeleteText(start, finish);
 	SelectionChanged();
 }
@@ -963,25 +954,18 @@ BTextView::StyleChanged(int32 start, int32 end)
 // #pragma mark - editing as the user does it
 
 
-// Typing right after what the last typing inserted adds to the same undo step.
+// The undo record hears of the edit once it is made, with what the hooks really inserted.
 void
 BTextView::ReplaceSelection(const char* text, int32 length, undo_state kind)
 {
 	int32 start, finish;
 	GetSelection(&start, &finish);
-	UndoRecord* record = fUndo.get();
-	const bool continues = kind == B_UNDO_TYPING && record != NULL
-		&& record->kind == B_UNDO_TYPING && !record->redo && start == finish
-		&& start == record->offset + int32(record->inserted.size());
-	if (fDoesUndo && !continues) {
-		fUndo.reset(new UndoRecord{kind, start, fText.substr(start, finish - start), "", false});
-		record = fUndo.get();
-	}
+	const std::string deleted = fDoesUndo ? fText.substr(start, finish - start) : std::string();
 	if (finish > start)
 		DeleteText(start, finish);
 	const int32 inserted = InsertAndMeasure(text, length, start, NULL);
 	if (fDoesUndo)
-		record->inserted += fText.substr(start, inserted);
+		fUndo->Record(kind, start, finish, start, deleted, fText.substr(start, inserted));
 	fGoalX = -1;
 	Select(start + inserted, start + inserted);
 	SelectionChanged();
@@ -1016,21 +1000,12 @@ BTextView::EraseBackward()
 	}
 	if (fCaret == 0)
 		return;
-	const int32 from = TextLayout::PreviousCharOffset(fText, fCaret);
-	UndoRecord* record = fUndo.get();
-	if (fDoesUndo && record != NULL && record->kind == B_UNDO_TYPING && !record->redo
-			&& fCaret == record->offset + int32(record->inserted.size())) {
-		if (!record->inserted.empty())
-			record->inserted.erase(size_t(from - record->offset));
-		else {
-			record->deleted.insert(0, fText.substr(from, fCaret - from));
-			record->offset = from;
-		}
-	} else if (fDoesUndo) {
-		fUndo.reset(new UndoRecord{B_UNDO_TYPING, from, fText.substr(from, fCaret - from), "",
-			false});
-	}
-	DeleteText(from, fCaret);
+	const int32 caret = fCaret;
+	const int32 from = TextLayout::PreviousCharOffset(fText, caret);
+	const std::string erased = fText.substr(from, caret - from);
+	DeleteText(from, caret);
+	if (fDoesUndo)
+		fUndo->Record(B_UNDO_TYPING, caret, caret, from, erased, "");
 	fGoalX = -1;
 	SelectionChanged();
 	ScrollToOffset(fCaret);
@@ -1048,16 +1023,12 @@ BTextView::EraseForward()
 	}
 	if (fCaret >= TextLength())
 		return;
-	const int32 to = TextLayout::NextCharOffset(fText, fCaret);
-	UndoRecord* record = fUndo.get();
-	if (fDoesUndo && record != NULL && record->kind == B_UNDO_TYPING && !record->redo
-			&& fCaret == record->offset + int32(record->inserted.size()))
-		record->deleted += fText.substr(fCaret, to - fCaret);
-	else if (fDoesUndo) {
-		fUndo.reset(new UndoRecord{B_UNDO_TYPING, fCaret, fText.substr(fCaret, to - fCaret), "",
-			false});
-	}
-	DeleteText(fCaret, to);
+	const int32 caret = fCaret;
+	const int32 to = TextLayout::NextCharOffset(fText, caret);
+	const std::string erased = fText.substr(caret, to - caret);
+	DeleteText(caret, to);
+	if (fDoesUndo)
+		fUndo->Record(B_UNDO_TYPING, caret, caret, caret, erased, "");
 	fGoalX = -1;
 	SelectionChanged();
 	ScrollToOffset(fCaret);
@@ -1694,20 +1665,18 @@ BTextView::Clear()
 void
 BTextView::Undo(BClipboard*)
 {
-	if (fUndo == NULL || !fEditable)
+	if (fUndo->Kind() == B_UNDO_UNAVAILABLE || !fEditable)
 		return;
-	UndoRecord& record = *fUndo;
-	const std::string removed = record.inserted;
-	const std::string restored = record.deleted;
+	const int32 offset = fUndo->Offset();
+	const std::string removed = fUndo->Inserted();
+	const std::string restored = fUndo->Deleted();
 	if (!removed.empty())
-		DeleteText(record.offset, record.offset + int32(removed.size()));
-	const int32 inserted = InsertAndMeasure(restored.data(), int32(restored.size()),
-		record.offset, NULL);
-	record.deleted = removed;
-	record.inserted = fText.substr(record.offset, inserted);
-	record.redo = !record.redo;
+		DeleteText(offset, offset + int32(removed.size()));
+	const int32 inserted = InsertAndMeasure(restored.data(), int32(restored.size()), offset,
+		NULL);
+	fUndo->Undone(fText.substr(offset, inserted));
 	fGoalX = -1;
-	Select(record.offset, record.offset + inserted);
+	Select(offset, offset + inserted);
 	SelectionChanged();
 	ScrollToSelection();
 }
@@ -1717,8 +1686,8 @@ undo_state
 BTextView::UndoState(bool* isRedo) const
 {
 	if (isRedo != NULL)
-		*isRedo = fUndo != NULL && fUndo->redo;
-	return fUndo != NULL ? fUndo->kind : B_UNDO_UNAVAILABLE;
+		*isRedo = fUndo->IsRedo();
+	return fUndo->Kind();
 }
 
 
@@ -1727,7 +1696,7 @@ BTextView::SetDoesUndo(bool undo)
 {
 	fDoesUndo = undo;
 	if (!undo)
-		fUndo.reset();
+		fUndo->Forget();
 }
 
 

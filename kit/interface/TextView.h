@@ -16,6 +16,7 @@ class BMessageRunner;
 class BScrollBar;
 class TextLayout;
 class TextLayoutRuns;
+class TextUndoRecord;
 
 struct text_run {
 	// From the start of the text the array describes.
@@ -167,7 +168,6 @@ public:
 
 private:
 	struct Style;
-	struct UndoRecord;
 
 	void Init(BRect textRect, const BFont* font, const rgb_color* color);
 
@@ -238,7 +238,7 @@ private:
 
 	std::unique_ptr<Style> fTypingStyle;
 	bool fDoesUndo;
-	std::unique_ptr<UndoRecord> fUndo;
+	std::unique_ptr<TextUndoRecord> fUndo;
 
 	bool fTracking;
 	int32 fTrackAnchorStart;
