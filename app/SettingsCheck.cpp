@@ -6,18 +6,19 @@
 #include <Path.h>
 
 #include "Preferences.h"
+#include "SettingsKeys.h"
 
 StartupAlert
 SettingsCheck::AtStartup(Preferences* store)
 {
 	bool ended;
-	if (store->FindBool("settings", &ended) != B_OK)
+	if (store->FindBool(SettingsKeys::kEnded, &ended) != B_OK)
 		return StartupAlert::kWelcome;
 	const char* version = "";
-	store->FindString("version", &version);
+	store->FindString(SettingsKeys::kVersion, &version);
 	if (std::strcmp(version, kVersion) == 0)
 		return StartupAlert::kNone;
-	store->RemoveName("winsize");
+	store->RemoveName(SettingsKeys::kFrame);
 	return StartupAlert::kVersion;
 }
 
@@ -25,8 +26,8 @@ void
 SettingsCheck::WriteEndMarkers(Preferences* store)
 {
 	store->Load();
-	store->SetBool("settings", true);
-	store->SetString("version", kVersion);
+	store->SetBool(SettingsKeys::kEnded, true);
+	store->SetString(SettingsKeys::kVersion, kVersion);
 	store->Save();
 }
 

@@ -9,12 +9,9 @@
 #include <Message.h>
 #include <TypeConstants.h>
 
-namespace {
+#include "SettingsKeys.h"
 
-const char* const kFrameKey = "winsize";
-const char* const kHistoryKey = "history";
-const char* const kMaxHistoryKey = "maxhistory";
-const int32 kDefaultMaxHistory = 50;
+namespace {
 
 bool
 Within(float value)
@@ -48,11 +45,11 @@ void
 SettingsValues::CheckFrame(BMessage* store)
 {
 	BRect frame;
-	if (store->FindRect(kFrameKey, &frame) != B_OK || UsableFrame(frame))
+	if (store->FindRect(SettingsKeys::kFrame, &frame) != B_OK || UsableFrame(frame))
 		return;
-	store->RemoveName(kFrameKey);
+	store->RemoveName(SettingsKeys::kFrame);
 	std::fprintf(stderr, "Settings: \"%s\" is no usable window frame, using the default frame.\n",
-		kFrameKey);
+		SettingsKeys::kFrame);
 }
 
 
@@ -87,22 +84,23 @@ SettingsValues::CheckStrings(BMessage* store)
 void
 SettingsValues::CheckHistoryLength(BMessage* store)
 {
-	int32 maximum = kDefaultMaxHistory;
-	store->FindInt32(kMaxHistoryKey, &maximum);
+	int32 maximum = SettingsKeys::kDefaultMaxHistory;
+	store->FindInt32(SettingsKeys::kMaxHistory, &maximum);
 	maximum = std::max<int32>(maximum, 0);
 	type_code type;
 	int32 count = 0;
-	if (store->GetInfo(kHistoryKey, &type, &count) != B_OK || type != B_STRING_TYPE
+	if (store->GetInfo(SettingsKeys::kHistory, &type, &count) != B_OK || type != B_STRING_TYPE
 		|| count <= maximum)
 		return;
 	std::vector<std::string> kept;
 	const char* entry;
-	for (int32 index = 0; index < maximum && store->FindString(kHistoryKey, index, &entry) == B_OK;
+	for (int32 index = 0;
+		index < maximum && store->FindString(SettingsKeys::kHistory, index, &entry) == B_OK;
 		index++)
 		kept.push_back(entry);
-	store->RemoveName(kHistoryKey);
+	store->RemoveName(SettingsKeys::kHistory);
 	for (const std::string& each : kept)
-		store->AddString(kHistoryKey, each.c_str());
+		store->AddString(SettingsKeys::kHistory, each.c_str());
 	std::fprintf(stderr, "Settings: \"%s\" holds %d entries, more than the maximum of %d; the "
-		"oldest are dropped.\n", kHistoryKey, int(count), int(maximum));
+		"oldest are dropped.\n", SettingsKeys::kHistory, int(count), int(maximum));
 }

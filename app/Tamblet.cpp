@@ -12,8 +12,9 @@
 
 #include "AboutBox.h"
 #include "BubbleHelper.h"
-#include "PrefWindow.h"
+#include "MessageCodes.h"
 #include "SettingsCheck.h"
+#include "SettingsKeys.h"
 #include "ShellWindow.h"
 
 namespace {
@@ -94,30 +95,19 @@ void
 TambletApp::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
-		case 'nwin':
+		case kMsgNewWindow:
 		case B_SILENT_RELAUNCH:
 			NewShellWindow();
 			break;
-		case 'opfp':
+		case kMsgOpenFilePanel:
 			ShowFilePanel(message);
 			break;
-		case 'fpmg':
+		case kMsgFilePanelChoice:
 			TakeFilePanelChoice(message);
 			break;
-		case 'uphi':
-		case 'umax':
-		case 'upaa':
-		case 'upso':
-		case 'uoti':
-		case 'upst':
-		case 'upac':
-		case 'uwdt':
-		case 'usad':
-		case 'upwl':
-			Broadcast(message);
-			break;
 		default:
-			BApplication::MessageReceived(message);
+			if (!Broadcast(message))
+				BApplication::MessageReceived(message);
 	}
 }
 
@@ -143,65 +133,38 @@ BoolField(BMessage* message, const char* name)
 }
 
 
-// Each option message changes its one option in every shell window.
-void
+// Each option message changes its one option in every shell window. False for a message that is
+// none of them.
+bool
 TambletApp::Broadcast(BMessage* message)
 {
+	if (const ShellWindow::BoolOption* option = ShellWindow::OptionOfUpdate(message->what)) {
+		bool on = BoolField(message, option->field);
+		ForEachShellWindow([&](ShellWindow* w) { (w->*option->apply)(on); });
+		return true;
+	}
 	switch (message->what) {
-		case 'uphi': {
-			BString command = StringField(message, "newcommand");
+		case kMsgUpdateHistory: {
+			BString command = StringField(message, kFieldNewCommand);
 			ForEachShellWindow([&](ShellWindow* w) { w->UpdateHistory(command.String()); });
-			break;
+			return true;
 		}
-		case 'umax': {
+		case kMsgUpdateMaxHistory: {
 			int32 maximum = 0;
-			message->FindInt32("maxhistory", &maximum);
+			message->FindInt32(kFieldMaxHistory, &maximum);
 			ForEachShellWindow([&](ShellWindow* w) { w->UpdateMaxHist(maximum); });
 			// The preferences window saves its store only after every window saved its own.
 			if (message->ReturnAddress().IsValid())
-				message->SendReply(PrefWindow::kMaximumApplied);
-			break;
+				message->SendReply(kMsgMaximumApplied);
+			return true;
 		}
-		case 'upwl': {
-			BString look = StringField(message, "windowlook");
+		case kMsgUpdateWindowLook: {
+			BString look = StringField(message, kFieldWindowLook);
 			ForEachShellWindow([&](ShellWindow* w) { w->SetTheWinType(look.String()); });
-			break;
+			return true;
 		}
-		case 'upaa': {
-			bool on = BoolField(message, "upamper");
-			ForEachShellWindow([&](ShellWindow* w) { w->UpdateAddAmper(on); });
-			break;
-		}
-		case 'upso': {
-			bool on = BoolField(message, "stdout");
-			ForEachShellWindow([&](ShellWindow* w) { w->UpdateShowOut(on); });
-			break;
-		}
-		case 'uoti': {
-			bool on = BoolField(message, "stdouttitle");
-			ForEachShellWindow([&](ShellWindow* w) { w->UpdateOutTitle(on); });
-			break;
-		}
-		case 'upst': {
-			bool on = BoolField(message, "stayontop");
-			ForEachShellWindow([&](ShellWindow* w) { w->UpdateStayOnTop(on); });
-			break;
-		}
-		case 'upac': {
-			bool on = BoolField(message, "autoclose");
-			ForEachShellWindow([&](ShellWindow* w) { w->UpdateAutoClose(on); });
-			break;
-		}
-		case 'uwdt': {
-			bool on = BoolField(message, "wdirtitle");
-			ForEachShellWindow([&](ShellWindow* w) { w->UpdateShowWDir(on); });
-			break;
-		}
-		case 'usad': {
-			bool on = BoolField(message, "saveworkdir");
-			ForEachShellWindow([&](ShellWindow* w) { w->UpdateSaveWDir(on); });
-			break;
-		}
+		default:
+			return false;
 	}
 }
 
@@ -265,7 +228,7 @@ TambletApp::NextWindowFrame()
 {
 	if (CountWindows() == 0) {
 		BRect frame;
-		return fPrefs.FindRect("winsize", &frame) == B_OK ? frame : kDefaultFrame;
+		return fPrefs.FindRect(SettingsKeys::kFrame, &frame) == B_OK ? frame : kDefaultFrame;
 	}
 	int32 count = 0;
 	BWindow* reference = LastShellWindowHere(&count);
@@ -298,8 +261,8 @@ TambletApp::ShowFilePanel(BMessage* request)
 	if (!fPanelCreated) {
 		fPanelCreated = true;
 		entry_ref workDir;
-		request->FindRef("workdir", &workDir);
-		BMessage choice('fpmg');
+		request->FindRef(kFieldWorkDir, &workDir);
+		BMessage choice(kMsgFilePanelChoice);
 		fFilePanel = new BFilePanel(B_OPEN_PANEL, NULL, &workDir,
 			B_FILE_NODE | B_DIRECTORY_NODE, true, &choice, NULL, false, true);
 	}

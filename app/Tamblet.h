@@ -58,7 +58,7 @@ private:
 	ShellWindow* LastShellWindowHere(int32* count);
 	// Calls with each shell window locked.
 	void ForEachShellWindow(const std::function<void(ShellWindow*)>& call);
-	void Broadcast(BMessage* message);
+	bool Broadcast(BMessage* message);
 	void LaunchThrough(const BMessenger& window, const char* url, const char* scheme);
 	void ShowFilePanel(BMessage* request);
 	void TakeFilePanelChoice(BMessage* choice);

@@ -172,9 +172,9 @@ void
 TextWin::DisplayStatus(const char* text, bool iserror, bool append)
 {
 	BMessage report(kMsgStatusReport);
-	report.AddString("stattext", text);
-	report.AddBool("iserror", iserror);
-	report.AddBool("append", append);
+	report.AddString(kFieldStatusText, text);
+	report.AddBool(kFieldIsError, iserror);
+	report.AddBool(kFieldAppend, append);
 	if (Report(&report) != B_OK)
 		std::fprintf(stderr, "%s\n", text);
 }
@@ -278,8 +278,8 @@ void
 TextWin::ReportNoText()
 {
 	BMessage report(kMsgStatusReport);
-	report.AddString("stattext", ". No text on stdout.");
-	report.AddBool("append", true);
+	report.AddString(kFieldStatusText, ". No text on stdout.");
+	report.AddBool(kFieldAppend, true);
 	if (Report(&report) != B_OK)
 		std::fputs("No text on stdout.\n", stderr);
 }

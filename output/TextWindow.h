@@ -12,14 +12,10 @@
 #include <SupportDefs.h>
 #include <Window.h>
 
+#include "MessageCodes.h"
+
 class BTextView;
 class OutputReader;
-
-enum : uint32 {
-	kMsgShellProcess = 'shpr',
-	kMsgShowFile = 'shfi',
-	kMsgStatusReport = 'repo'
-};
 
 // The output window of a shell command: runs the command through a pipe, shows what it prints and
 // reports its exit status to the shell window that opened it. It starts minimised and comes to

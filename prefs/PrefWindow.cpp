@@ -20,6 +20,9 @@
 #include <View.h>
 
 #include "Colors.h"
+#include "MessageCodes.h"
+#include "SettingsKeys.h"
+#include "ShellWindow.h"
 #include "YCheckBox.h"
 
 namespace {
@@ -29,6 +32,7 @@ constexpr int32 kMaxHistoryStep = 10;
 constexpr int32 kMaxHistoryLast = 150;
 const char* const kLooks[] = {"Standard", "Titled", "Mini-Tab", "Tabless", "Borderless"};
 const char* const kAmperWarning = "Exit status of programs can't be displayed now!";
+const char* const kChosenMaximumField = "max_hist_int32";
 
 bool
 ReadBool(const Preferences& prefs, const char* key, bool fallback)
@@ -59,12 +63,11 @@ NewPage(BRect frame)
 }
 
 
-// A check box's message, the option it flips and what the application is told.
+// A check box's message, the window's copy of the option it flips, and the option.
 struct PrefWindow::Toggle {
 	uint32 what;
-	bool PrefWindow::*option;
-	uint32 code;
-	const char* field;
+	bool PrefWindow::*copy;
+	const ShellWindow::BoolOption* option;
 };
 
 
@@ -79,10 +82,10 @@ PrefWindow::PrefWindow(BRect frame, std::shared_ptr<SharedPreferences> prefs)
 	fStdoutTitle(true),
 	fStayOnTop(false),
 	fAutoClose(false),
-	fMaxHistory(50),
+	fMaxHistory(SettingsKeys::kDefaultMaxHistory),
 	fWDirTitle(true),
 	fSaveWorkDir(true),
-	fWindowLook("Standard"),
+	fWindowLook(SettingsKeys::kDefaultWindowLook),
 	fHistoryCount(0)
 {
 	ReadOptions();
@@ -103,19 +106,14 @@ PrefWindow::ReadOptions()
 	std::lock_guard<SharedPreferences> guard(*fPrefs);
 	// The window starts from what is stored, not from what the opening window holds.
 	fPrefs->Load();
-	if (fPrefs->FindInt32("prefwin_tabselect", &fTabSelection) != B_OK)
+	if (fPrefs->FindInt32(SettingsKeys::kPrefTab, &fTabSelection) != B_OK)
 		fTabSelection = 0;
-	fAddAmper = ReadBool(*fPrefs, "addamper", false);
-	fShowStdout = ReadBool(*fPrefs, "showstdout", true);
-	fStdoutTitle = ReadBool(*fPrefs, "stdouttitle", true);
-	fStayOnTop = ReadBool(*fPrefs, "stayontop", false);
-	fAutoClose = ReadBool(*fPrefs, "autoclose", false);
-	if (fPrefs->FindInt32("maxhistory", &fMaxHistory) != B_OK)
-		fMaxHistory = 50;
-	fWDirTitle = ReadBool(*fPrefs, "wdirtitle", true);
-	fSaveWorkDir = ReadBool(*fPrefs, "saveworkdir", true);
-	if (fPrefs->FindString("windowlook", &fWindowLook) != B_OK)
-		fWindowLook = "Standard";
+	for (const Toggle& toggle : Toggles())
+		this->*toggle.copy = ReadBool(*fPrefs, toggle.option->key, toggle.option->missing);
+	if (fPrefs->FindInt32(SettingsKeys::kMaxHistory, &fMaxHistory) != B_OK)
+		fMaxHistory = SettingsKeys::kDefaultMaxHistory;
+	if (fPrefs->FindString(SettingsKeys::kWindowLook, &fWindowLook) != B_OK)
+		fWindowLook = SettingsKeys::kDefaultWindowLook;
 	fHistoryCount = CountHistory();
 }
 
@@ -126,7 +124,7 @@ PrefWindow::CountHistory() const
 {
 	int32 count = 0;
 	const char* command;
-	while (fPrefs->FindString("history", count, &command) == B_OK)
+	while (fPrefs->FindString(SettingsKeys::kHistory, count, &command) == B_OK)
 		count++;
 	return count;
 }
@@ -162,9 +160,9 @@ PrefWindow::BuildViews()
 	float right = pageFrame.right;
 	float bottom = pageFrame.bottom;
 	fUseButton = new BButton(BRect(right - 210, bottom + 40, right - 110, bottom + 60), NULL,
-		"Use", new BMessage('prcl'));
+		"Use", new BMessage(kMsgPrefUse));
 	fSaveButton = new BButton(BRect(right - 100, bottom + 40, right + 7, bottom + 60), NULL,
-		"Save", new BMessage('prok'));
+		"Save", new BMessage(kMsgPrefSave));
 	back->AddChild(fSaveButton);
 	back->AddChild(fUseButton);
 	back->AddChild(fTabView);
@@ -198,11 +196,11 @@ PrefWindow::BuildCommandsPage(BRect frame)
 	box->SetLabel("Shell commands");
 	page->AddChild(box);
 	fAmperBox = AddCheckBox(box, BRect(5, 15, r - 10, 35), "amperCB",
-		"Automatically append \"&\" to shell commands.", 'amcp', fAddAmper);
+		"Automatically append \"&\" to shell commands.", kMsgPrefAddAmper, fAddAmper);
 	fStdoutBox = AddCheckBox(box, BRect(5, 35, r - 10, 55), "stdout",
-		"Show stdout and stderr (if any output) in window", 'socb', fShowStdout);
+		"Show stdout and stderr (if any output) in window", kMsgPrefShowStdout, fShowStdout);
 	fOutTitleBox = AddCheckBox(box, BRect(10, 55, r - 10, 75), "outtitle",
-		"Stdout window title is the command", 'otit', fStdoutTitle);
+		"Stdout window title is the command", kMsgPrefOutTitle, fStdoutTitle);
 	fOutTitleBox->SetEnabled(fShowStdout);
 	fAmperStatView = new BStringView(BRect(5, b - 30, r - 10, b - 15), "amperStatView", "");
 	fAmperStatView->SetAlignment(B_ALIGN_LEFT);
@@ -224,7 +222,7 @@ PrefWindow::BuildGeneralPage(BRect frame)
 	BString maximum;
 	maximum << fMaxHistory;
 	fMaxHistoryText = new BTextControl(BRect(5, 20, 220, 30), "max_hist_text",
-		"Enter maximum history items:", maximum.String(), new BMessage('hstt'));
+		"Enter maximum history items:", maximum.String(), new BMessage(kMsgPrefTypedMaximum));
 	fMaxHistoryText->SetDivider(170);
 	historyBox->AddChild(fMaxHistoryText);
 	fMaxHistoryMenu = BuildMaxHistoryMenu();
@@ -233,7 +231,7 @@ PrefWindow::BuildGeneralPage(BRect frame)
 	historyBox->AddChild(fMaxHistoryField);
 	historyBox->AddChild(new BBox(BRect(10, 53, r - 15, 54), "linebox"));
 	fClearButton = new BButton(BRect(r / 2, 62, r - 13, 72), NULL, "Clear history NOW",
-		new BMessage('cnow'));
+		new BMessage(kMsgPrefClearHistory));
 	// The frame leaves the label no room; the button takes the height its font needs.
 	float width, height;
 	fClearButton->GetPreferredSize(&width, &height);
@@ -251,9 +249,9 @@ PrefWindow::BuildGeneralPage(BRect frame)
 	generalBox->SetLabel("General");
 	page->AddChild(generalBox);
 	fAutoCloseBox = AddCheckBox(generalBox, BRect(5, 15, r - 10, 35), "autocloseCB",
-		"Automatically close window after process is done", 'accb', fAutoClose);
+		"Automatically close window after process is done", kMsgPrefAutoClose, fAutoClose);
 	fSaveWorkDirBox = AddCheckBox(generalBox, BRect(5, 33, r - 10, 53), "saveworkdirCB",
-		"Remember last used work directory", 'sadi', fSaveWorkDir);
+		"Remember last used work directory", kMsgPrefSaveWorkDir, fSaveWorkDir);
 	return page;
 }
 
@@ -265,8 +263,8 @@ PrefWindow::BuildMaxHistoryMenu()
 	title << fMaxHistory;
 	BPopUpMenu* menu = new BPopUpMenu(title.String(), true, true);
 	for (int32 value = 0; value <= kMaxHistoryLast; value += kMaxHistoryStep) {
-		BMessage* message = new BMessage('prmh');
-		message->AddInt32("max_hist_int32", value);
+		BMessage* message = new BMessage(kMsgPrefChosenMaximum);
+		message->AddInt32(kChosenMaximumField, value);
 		BString label;
 		label << value;
 		menu->AddItem(new BMenuItem(label.String(), message));
@@ -291,9 +289,9 @@ PrefWindow::BuildAppearancePage(BRect frame)
 	fWindowLookField->SetDivider(130);
 	box->AddChild(fWindowLookField);
 	fStayOnTopBox = AddCheckBox(box, BRect(5, 50, r - 7, 60), "stayTopCB",
-		"Stay On Top (show main windows in all workspaces)", 'stcb', fStayOnTop);
+		"Stay On Top (show main windows in all workspaces)", kMsgPrefStayOnTop, fStayOnTop);
 	fWorkDirTitleBox = AddCheckBox(box, BRect(5, 70, r - 7, 80), "workdircb",
-		"Show current work directory in window title", 'wdti', fWDirTitle);
+		"Show current work directory in window title", kMsgPrefWorkDirTitle, fWDirTitle);
 	return page;
 }
 
@@ -303,8 +301,8 @@ PrefWindow::BuildWindowLookMenu()
 {
 	BPopUpMenu* menu = new BPopUpMenu(fWindowLook.String(), true, true);
 	for (const char* look : kLooks) {
-		BMessage* message = new BMessage('wlsl');
-		message->AddString("windowlook", look);
+		BMessage* message = new BMessage(kMsgPrefChosenLook);
+		message->AddString(kFieldWindowLook, look);
 		BMenuItem* item = new BMenuItem(look, message);
 		menu->AddItem(item);
 		// The radio mark shows the current look, as the field's label does.
@@ -315,21 +313,37 @@ PrefWindow::BuildWindowLookMenu()
 }
 
 
+// In the order "Save" stores them.
+std::span<const PrefWindow::Toggle>
+PrefWindow::Toggles()
+{
+	static const Toggle kToggles[] = {
+		{kMsgPrefAddAmper, &PrefWindow::fAddAmper,
+			ShellWindow::OptionOfUpdate(kMsgUpdateAddAmper)},
+		{kMsgPrefShowStdout, &PrefWindow::fShowStdout,
+			ShellWindow::OptionOfUpdate(kMsgUpdateShowStdout)},
+		{kMsgPrefOutTitle, &PrefWindow::fStdoutTitle,
+			ShellWindow::OptionOfUpdate(kMsgUpdateOutTitle)},
+		{kMsgPrefStayOnTop, &PrefWindow::fStayOnTop,
+			ShellWindow::OptionOfUpdate(kMsgUpdateStayOnTop)},
+		{kMsgPrefAutoClose, &PrefWindow::fAutoClose,
+			ShellWindow::OptionOfUpdate(kMsgUpdateAutoClose)},
+		{kMsgPrefWorkDirTitle, &PrefWindow::fWDirTitle,
+			ShellWindow::OptionOfUpdate(kMsgUpdateShowWorkDir)},
+		{kMsgPrefSaveWorkDir, &PrefWindow::fSaveWorkDir,
+			ShellWindow::OptionOfUpdate(kMsgUpdateSaveWorkDir)},
+	};
+	return kToggles;
+}
+
+
 const PrefWindow::Toggle*
 PrefWindow::FindToggle(uint32 what)
 {
-	static const Toggle kToggles[] = {
-		{'amcp', &PrefWindow::fAddAmper, 'upaa', "upamper"},
-		{'socb', &PrefWindow::fShowStdout, 'upso', "stdout"},
-		{'otit', &PrefWindow::fStdoutTitle, 'uoti', "stdouttitle"},
-		{'accb', &PrefWindow::fAutoClose, 'upac', "autoclose"},
-		{'sadi', &PrefWindow::fSaveWorkDir, 'usad', "saveworkdir"},
-		{'stcb', &PrefWindow::fStayOnTop, 'upst', "stayontop"},
-		{'wdti', &PrefWindow::fWDirTitle, 'uwdt', "wdirtitle"},
-	};
-	auto found = std::find_if(std::begin(kToggles), std::end(kToggles),
+	std::span<const Toggle> toggles = Toggles();
+	auto found = std::find_if(toggles.begin(), toggles.end(),
 		[what](const Toggle& toggle) { return toggle.what == what; });
-	return found == std::end(kToggles) ? NULL : found;
+	return found == toggles.end() ? NULL : &*found;
 }
 
 
@@ -341,32 +355,32 @@ PrefWindow::MessageReceived(BMessage* message)
 		return;
 	}
 	switch (message->what) {
-		case 'wlsl': {
+		case kMsgPrefChosenLook: {
 			const char* look;
-			if (message->FindString("windowlook", &look) != B_OK)
+			if (message->FindString(kFieldWindowLook, &look) != B_OK)
 				break;
 			fWindowLook = look;
-			BMessage update('upwl');
-			update.AddString("windowlook", look);
+			BMessage update(kMsgUpdateWindowLook);
+			update.AddString(kFieldWindowLook, look);
 			be_app->PostMessage(&update);
 			break;
 		}
-		case 'prmh':
+		case kMsgPrefChosenMaximum:
 			ChooseMaximum(message);
 			break;
-		case 'hstt':
+		case kMsgPrefTypedMaximum:
 			AddTypedMaximum();
 			break;
-		case 'cnow':
+		case kMsgPrefClearHistory:
 			ClearHistory();
 			break;
-		case 'prok':
+		case kMsgPrefSave:
 			SavePreferences();
 			break;
-		case kMaximumApplied:
+		case kMsgMaximumApplied:
 			StoreAndClose();
 			break;
-		case 'prcl':
+		case kMsgPrefUse:
 			UseAndClose();
 			break;
 		default:
@@ -393,14 +407,14 @@ PrefWindow::DispatchMessage(BMessage* message, BHandler* target)
 void
 PrefWindow::FlipOption(const Toggle& toggle)
 {
-	bool on = !(this->*toggle.option);
-	this->*toggle.option = on;
-	BMessage update(toggle.code);
-	update.AddBool(toggle.field, on);
+	bool on = !(this->*toggle.copy);
+	this->*toggle.copy = on;
+	BMessage update(toggle.option->update);
+	update.AddBool(toggle.option->field, on);
 	be_app->PostMessage(&update);
-	if (toggle.what == 'socb')
+	if (toggle.what == kMsgPrefShowStdout)
 		fOutTitleBox->SetEnabled(on);
-	else if (toggle.what == 'amcp')
+	else if (toggle.what == kMsgPrefAddAmper)
 		fAmperStatView->SetText(on ? kAmperWarning : "");
 }
 
@@ -408,7 +422,7 @@ PrefWindow::FlipOption(const Toggle& toggle)
 void
 PrefWindow::ChooseMaximum(BMessage* message)
 {
-	if (message->FindInt32("max_hist_int32", &fMaxHistory) != B_OK)
+	if (message->FindInt32(kChosenMaximumField, &fMaxHistory) != B_OK)
 		return;
 	BString text;
 	text << fMaxHistory;
@@ -420,8 +434,8 @@ void
 PrefWindow::AddTypedMaximum()
 {
 	fMaxHistory = TypedMaximum();
-	BMessage* message = new BMessage('prmh');
-	message->AddInt32("max_hist_int32", fMaxHistory);
+	BMessage* message = new BMessage(kMsgPrefChosenMaximum);
+	message->AddInt32(kChosenMaximumField, fMaxHistory);
 	BMenuItem* item = new BMenuItem(fMaxHistoryText->Text(), message);
 	fMaxHistoryMenu->AddItem(item);
 	item->SetMarked(true);
@@ -442,8 +456,8 @@ PrefWindow::ClearHistory()
 void
 PrefWindow::PostMaximum(int32 maximum)
 {
-	BMessage update('umax');
-	update.AddInt32("maxhistory", maximum);
+	BMessage update(kMsgUpdateMaxHistory);
+	update.AddInt32(kFieldMaxHistory, maximum);
 	be_app->PostMessage(&update);
 }
 
@@ -460,7 +474,7 @@ PrefWindow::UseAndClose()
 {
 	{
 		std::lock_guard<SharedPreferences> guard(*fPrefs);
-		fPrefs->SetInt32("prefwin_tabselect", fTabView->Selection());
+		fPrefs->SetInt32(SettingsKeys::kPrefTab, fTabView->Selection());
 		fPrefs->Save();
 	}
 	Quit();
@@ -471,8 +485,8 @@ void
 PrefWindow::SavePreferences()
 {
 	fMaxHistory = TypedMaximum();
-	BMessage update('umax');
-	update.AddInt32("maxhistory", fMaxHistory);
+	BMessage update(kMsgUpdateMaxHistory);
+	update.AddInt32(kFieldMaxHistory, fMaxHistory);
 	// Every shell window saves its own store as it applies the maximum. The application answers
 	// once all have, and this store is saved after them, so the file keeps these options.
 	if (BMessenger(be_app).SendMessage(&update, this) != B_OK)
@@ -485,16 +499,11 @@ PrefWindow::StoreAndClose()
 {
 	{
 		std::lock_guard<SharedPreferences> guard(*fPrefs);
-		fPrefs->SetInt32("maxhistory", fMaxHistory);
-		fPrefs->SetBool("addamper", fAddAmper);
-		fPrefs->SetBool("showstdout", fShowStdout);
-		fPrefs->SetBool("stdouttitle", fStdoutTitle);
-		fPrefs->SetBool("stayontop", fStayOnTop);
-		fPrefs->SetBool("autoclose", fAutoClose);
-		fPrefs->SetString("windowlook", fWindowLook.String());
-		fPrefs->SetBool("wdirtitle", fWDirTitle);
-		fPrefs->SetBool("saveworkdir", fSaveWorkDir);
-		fPrefs->SetInt32("prefwin_tabselect", fTabView->Selection());
+		fPrefs->SetInt32(SettingsKeys::kMaxHistory, fMaxHistory);
+		for (const Toggle& toggle : Toggles())
+			fPrefs->SetBool(toggle.option->key, this->*toggle.copy);
+		fPrefs->SetString(SettingsKeys::kWindowLook, fWindowLook.String());
+		fPrefs->SetInt32(SettingsKeys::kPrefTab, fTabView->Selection());
 		fPrefs->Save();
 	}
 	Quit();

@@ -4,6 +4,7 @@
 #define TAMBLET_PREF_WINDOW_H
 
 #include <memory>
+#include <span>
 
 #include <String.h>
 #include <Window.h>
@@ -23,8 +24,6 @@ class BView;
 // at once, which applies it to every shell window; only "Save" writes the options to the file.
 class PrefWindow : public BWindow {
 public:
-	// The application's answer to a maximum that asked for one: every shell window has it.
-	static constexpr uint32 kMaximumApplied = 'umxd';
 	static constexpr float kWidth = 322;
 	static constexpr float kHeight = 240;
 
@@ -42,6 +41,7 @@ public:
 
 private:
 	struct Toggle;
+	static std::span<const Toggle> Toggles();
 	static const Toggle* FindToggle(uint32 what);
 
 	void ReadOptions();

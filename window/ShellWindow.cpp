@@ -1,5 +1,6 @@
 #include "ShellWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "LaunchDirectory.h"
 #include "ShellCommand.h"
 #include "PrefWindow.h"
+#include "SettingsKeys.h"
 #include "StatusView.h"
 #include "Tamblet.h"
 #include "TopView.h"
@@ -99,6 +101,56 @@ NewFocusItem(const char* label, uint32 what, char shortcut, BWindow* window)
 }
 
 
+const std::array<ShellWindow::BoolOption, 8> ShellWindow::kBoolOptions = {{
+	{"autoclose", false, true, kMsgToggleAutoClose, kMsgUpdateAutoClose, "autoclose",
+		&ShellWindow::fAutoClose, &ShellWindow::UpdateAutoClose},
+	{"stayontop", false, true, kMsgToggleStayOnTop, kMsgUpdateStayOnTop, "stayontop",
+		&ShellWindow::fStayOnTop, &ShellWindow::UpdateStayOnTop},
+	{"showstdout", true, true, kMsgToggleShowStdout, kMsgUpdateShowStdout, "stdout",
+		&ShellWindow::fShowStdout, &ShellWindow::UpdateShowOut},
+	{"stdouttitle", true, true, 0, kMsgUpdateOutTitle, "stdouttitle",
+		&ShellWindow::fStdoutTitle, &ShellWindow::UpdateOutTitle},
+	{"wdirtitle", true, true, 0, kMsgUpdateShowWorkDir, "wdirtitle",
+		&ShellWindow::fWDirTitle, &ShellWindow::UpdateShowWDir},
+	{"bubblehelp", true, true, kMsgToggleBubbleHelp, 0, NULL,
+		&ShellWindow::fBubbleHelp, &ShellWindow::SetBubbleHelp},
+	{"saveworkdir", true, true, 0, kMsgUpdateSaveWorkDir, "saveworkdir",
+		&ShellWindow::fSaveWorkDir, &ShellWindow::UpdateSaveWDir},
+	// Only the preferences window stores it.
+	{"addamper", false, false, 0, kMsgUpdateAddAmper, "upamper",
+		&ShellWindow::fAddAmper, &ShellWindow::UpdateAddAmper},
+}};
+
+
+namespace {
+
+const ShellWindow::BoolOption*
+FindOption(uint32 ShellWindow::BoolOption::*code, uint32 what)
+{
+	if (what == 0)
+		return NULL;
+	auto found = std::find_if(ShellWindow::kBoolOptions.begin(), ShellWindow::kBoolOptions.end(),
+		[&](const ShellWindow::BoolOption& option) { return option.*code == what; });
+	return found == ShellWindow::kBoolOptions.end() ? NULL : &*found;
+}
+
+}
+
+
+const ShellWindow::BoolOption*
+ShellWindow::OptionOfMenuItem(uint32 what)
+{
+	return FindOption(&BoolOption::menuItem, what);
+}
+
+
+const ShellWindow::BoolOption*
+ShellWindow::OptionOfUpdate(uint32 what)
+{
+	return FindOption(&BoolOption::update, what);
+}
+
+
 ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
 	:
 	BWindow(frame, "Tamblet", B_DOCUMENT_WINDOW, B_NOT_V_RESIZABLE | B_ASYNCHRONOUS_CONTROLS,
@@ -124,8 +176,8 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
 	fShowStdout(true),
 	fStdoutTitle(true),
 	fBubbleHelp(true),
-	fMaxHistory(50),
-	fWindowLook("Standard"),
+	fMaxHistory(SettingsKeys::kDefaultMaxHistory),
+	fWindowLook(SettingsKeys::kDefaultWindowLook),
 	fHomeDir(homeDir),
 	fWDirTitle(true),
 	fSaveWorkDir(true),
@@ -136,8 +188,8 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
 	PlaceWindow(frame);
 	ReadOptions();
 	SetUpWorkDir();
-	if (fPrefs.FindString("windowlook", &fWindowLook) != B_OK)
-		fWindowLook = "Standard";
+	if (fPrefs.FindString(SettingsKeys::kWindowLook, &fWindowLook) != B_OK)
+		fWindowLook = SettingsKeys::kDefaultWindowLook;
 	SetTheWinType(fWindowLook.String());
 	BuildMenuBar();
 	BuildDragBar();
@@ -175,18 +227,12 @@ ShellWindow::PlaceWindow(BRect frame)
 void
 ShellWindow::ReadOptions()
 {
-	if (fPrefs.FindString("lastcommand", &fLastCommand) != B_OK)
+	if (fPrefs.FindString(SettingsKeys::kLastCommand, &fLastCommand) != B_OK)
 		fLastCommand = TambletApp::kWebPage;
-	if (fPrefs.FindInt32("maxhistory", &fMaxHistory) != B_OK)
-		fMaxHistory = 50;
-	fAutoClose = ReadBool(fPrefs, "autoclose", false);
-	fShowStdout = ReadBool(fPrefs, "showstdout", true);
-	fStdoutTitle = ReadBool(fPrefs, "stdouttitle", true);
-	fAddAmper = ReadBool(fPrefs, "addamper", false);
-	fStayOnTop = ReadBool(fPrefs, "stayontop", false);
-	fBubbleHelp = ReadBool(fPrefs, "bubblehelp", true);
-	fWDirTitle = ReadBool(fPrefs, "wdirtitle", true);
-	fSaveWorkDir = ReadBool(fPrefs, "saveworkdir", true);
+	if (fPrefs.FindInt32(SettingsKeys::kMaxHistory, &fMaxHistory) != B_OK)
+		fMaxHistory = SettingsKeys::kDefaultMaxHistory;
+	for (const BoolOption& option : kBoolOptions)
+		this->*option.value = ReadBool(fPrefs, option.key, option.missing);
 }
 
 
@@ -195,7 +241,7 @@ ShellWindow::SetUpWorkDir()
 {
 	BString candidate;
 	if (fSaveWorkDir) {
-		if (fPrefs.FindString("lastworkdir", &candidate) != B_OK)
+		if (fPrefs.FindString(SettingsKeys::kLastWorkDir, &candidate) != B_OK)
 			candidate = fHomeDir;
 	} else
 		candidate = LaunchDirectory::Current();
@@ -225,15 +271,15 @@ BMenu*
 ShellWindow::BuildFileMenu()
 {
 	BMenu* menu = new YMenu("File", fMenuBar, B_ITEMS_IN_COLUMN);
-	fOpenFilesItem = NewItem("Open Files..", 'opfp', 'O');
+	fOpenFilesItem = NewItem("Open Files..", kMsgOpenFilePanel, 'O');
 	menu->AddItem(fOpenFilesItem);
-	menu->AddItem(NewItem("Tracker Find..", 'Tfnd', 'F'));
+	menu->AddItem(NewItem("Tracker Find..", kMsgTrackerFind, 'F'));
 	menu->AddSeparatorItem();
 	BMenuItem* about = NewItem("About Tamblet", B_ABOUT_REQUESTED, 'A', B_SHIFT_KEY);
 	about->SetTarget(be_app);
 	menu->AddItem(about);
 	menu->AddSeparatorItem();
-	menu->AddItem(NewItem("Quit app", 'quia', 'Q'));
+	menu->AddItem(NewItem("Quit app", kMsgQuitApp, 'Q'));
 	return menu;
 }
 
@@ -257,10 +303,10 @@ BMenu*
 ShellWindow::BuildOptionsMenu()
 {
 	BMenu* menu = new YMenu("Options", fMenuBar, B_ITEMS_IN_COLUMN);
-	fAutoCloseItem = NewItem("Auto Close", 'aucl', 'W', B_SHIFT_KEY);
-	fStayOnTopItem = NewItem("Stay On Top", 'stot', 'T');
-	fShowStdoutItem = NewItem("Show stdout", 'sout', 'S');
-	fBubbleHelpItem = NewItem("Bubble Help", 'bubh', 'B', B_SHIFT_KEY);
+	fAutoCloseItem = NewItem("Auto Close", kMsgToggleAutoClose, 'W', B_SHIFT_KEY);
+	fStayOnTopItem = NewItem("Stay On Top", kMsgToggleStayOnTop, 'T');
+	fShowStdoutItem = NewItem("Show stdout", kMsgToggleShowStdout, 'S');
+	fBubbleHelpItem = NewItem("Bubble Help", kMsgToggleBubbleHelp, 'B', B_SHIFT_KEY);
 	fAutoCloseItem->SetMarked(fAutoClose);
 	fStayOnTopItem->SetMarked(fStayOnTop);
 	fShowStdoutItem->SetMarked(fShowStdout);
@@ -269,7 +315,7 @@ ShellWindow::BuildOptionsMenu()
 	menu->AddItem(fShowStdoutItem);
 	menu->AddItem(fBubbleHelpItem);
 	menu->AddSeparatorItem();
-	menu->AddItem(NewItem("Preferences...", 'opwi', 'P'));
+	menu->AddItem(NewItem("Preferences...", kMsgOpenPrefWindow, 'P'));
 	return menu;
 }
 
@@ -278,9 +324,9 @@ BMenu*
 ShellWindow::BuildWindowMenu()
 {
 	BMenu* menu = new YMenu("Window", fMenuBar, B_ITEMS_IN_COLUMN);
-	menu->AddItem(NewItem("New win", 'nwin', 'N'));
-	menu->AddItem(NewItem("Zoom", 'zoom', 'Y'));
-	menu->AddItem(NewItem("Minimize", 'mini', 'M'));
+	menu->AddItem(NewItem("New win", kMsgNewWindow, 'N'));
+	menu->AddItem(NewItem("Zoom", kMsgZoom, 'Y'));
+	menu->AddItem(NewItem("Minimize", kMsgMinimize, 'M'));
 	menu->AddSeparatorItem();
 	menu->AddItem(NewItem("Close", B_QUIT_REQUESTED, 'W'));
 	return menu;
@@ -296,7 +342,7 @@ ShellWindow::BuildDragBar()
 	fTopView = new TopView(BRect(0, 19, width, height - 14.5f), "TambletView");
 
 	fOkButton = new BButton(BRect(width - 31, 4, width - 4, height - 37.5f), "OK-B", "OK",
-		new BMessage('doit'), B_FOLLOW_RIGHT, B_WILL_DRAW | B_NAVIGABLE);
+		new BMessage(kMsgExecute), B_FOLLOW_RIGHT, B_WILL_DRAW | B_NAVIGABLE);
 	BFont fixed(be_fixed_font);
 	fixed.SetSize(12);
 	fOkButton->SetFont(&fixed, B_FONT_ALL);
@@ -322,7 +368,8 @@ void
 ShellWindow::LoadHistory()
 {
 	BString command;
-	for (int32 index = 0; fPrefs.FindString("history", index, &command) == B_OK; index++) {
+	for (int32 index = 0; fPrefs.FindString(SettingsKeys::kHistory, index, &command) == B_OK;
+		index++) {
 		if (command.Length() == 0)
 			continue;
 		fCommandInput->AddAutoText(new BString(command));
@@ -336,8 +383,8 @@ ShellWindow::LoadHistory()
 BMenuItem*
 ShellWindow::NewHistoryItem(const char* command) const
 {
-	BMessage* message = new BMessage('hisi');
-	message->AddString("history", command);
+	BMessage* message = new BMessage(kMsgHistoryItem);
+	message->AddString(kFieldHistory, command);
 	return new BMenuItem(command, message);
 }
 
@@ -356,13 +403,17 @@ ShellWindow::BuildStatusLine()
 void
 ShellWindow::MessageReceived(BMessage* message)
 {
+	if (const BoolOption* option = OptionOfMenuItem(message->what)) {
+		ToggleOption(*option);
+		return;
+	}
 	switch (message->what) {
-		case 'doit':
+		case kMsgExecute:
 			Execute(message);
 			break;
-		case 'hisi': {
+		case kMsgHistoryItem: {
 			const char* command;
-			if (message->FindString("history", &command) == B_OK) {
+			if (message->FindString(kFieldHistory, &command) == B_OK) {
 				fCommandInput->SetText(command);
 				fCommandInput->MakeFocus(true);
 			}
@@ -371,48 +422,32 @@ ShellWindow::MessageReceived(BMessage* message)
 		case B_SIMPLE_DATA:
 			AddFileRefs(message);
 			break;
-		case 'repo':
+		case kMsgStatusReport:
 			ReportStatus(message);
 			break;
 		case ShellRunner::kMsgShellEnded:
 			ShellCommandEnded(message);
 			break;
-		case 'opfp':
+		case kMsgOpenFilePanel:
 			RequestFilePanel();
 			break;
-		case 'opwi':
+		case kMsgOpenPrefWindow:
 			OpenPrefWin();
 			break;
-		case 'Tfnd':
+		case kMsgTrackerFind:
 			FindInTracker(message);
 			break;
-		case 'nwin':
-			be_app->PostMessage('nwin');
+		case kMsgNewWindow:
+			be_app->PostMessage(kMsgNewWindow);
 			break;
-		case 'quia':
+		case kMsgQuitApp:
 			be_app->PostMessage(B_QUIT_REQUESTED);
 			break;
-		case 'zoom':
+		case kMsgZoom:
 			Zoom();
 			break;
-		case 'mini':
+		case kMsgMinimize:
 			MinimizeFromMenu();
-			break;
-		case 'aucl':
-			UpdateAutoClose(!fAutoClose);
-			ToggleOption("autoclose", fAutoClose);
-			break;
-		case 'stot':
-			UpdateStayOnTop(!fStayOnTop);
-			ToggleOption("stayontop", fStayOnTop);
-			break;
-		case 'sout':
-			UpdateShowOut(!fShowStdout);
-			ToggleOption("showstdout", fShowStdout);
-			break;
-		case 'bubh':
-			SetBubbleHelp(!fBubbleHelp);
-			ToggleOption("bubblehelp", fBubbleHelp);
 			break;
 		default:
 			BWindow::MessageReceived(message);
@@ -424,16 +459,16 @@ void
 ShellWindow::ReportStatus(BMessage* message)
 {
 	const char* text;
-	if (message->FindString("stattext", &text) != B_OK) {
+	if (message->FindString(kFieldStatusText, &text) != B_OK) {
 		DisplayStatus(" Warning: received invalid status message", redCol, true);
 		return;
 	}
 	rgb_color colour = fStatusView->CurrentColor();
 	bool isError;
-	if (message->FindBool("iserror", &isError) == B_OK)
+	if (message->FindBool(kFieldIsError, &isError) == B_OK)
 		colour = isError ? redCol : greenCol;
 	bool append = false;
-	message->FindBool("append", &append);
+	message->FindBool(kFieldAppend, &append);
 	DisplayStatus(text, colour, append);
 }
 
@@ -443,8 +478,8 @@ ShellWindow::RequestFilePanel()
 {
 	entry_ref workDir;
 	BEntry(fWorkDir.String(), true).GetRef(&workDir);
-	BMessage request('opfp');
-	request.AddRef("workdir", &workDir);
+	BMessage request(kMsgOpenFilePanel);
+	request.AddRef(kFieldWorkDir, &workDir);
 	be_app->PostMessage(&request);
 	// Later requests come straight from the item: the panel keeps the folder it was left in.
 	fOpenFilesItem->SetTarget(NULL, be_app);
@@ -474,11 +509,14 @@ ShellWindow::MinimizeFromMenu()
 }
 
 
+// The menu changes the option in this window only, and saves this window's store.
 void
-ShellWindow::ToggleOption(const char* key, bool value)
+ShellWindow::ToggleOption(const BoolOption& option)
 {
+	const bool on = !(this->*option.value);
+	(this->*option.apply)(on);
 	std::lock_guard<SharedPreferences> guard(fPrefs);
-	fPrefs.SetBool(key, value);
+	fPrefs.SetBool(option.key, on);
 	fPrefs.Save();
 }
 
@@ -498,17 +536,14 @@ void
 ShellWindow::SaveState()
 {
 	std::lock_guard<SharedPreferences> guard(fPrefs);
-	fPrefs.SetRect("winsize", Frame());
-	fPrefs.SetBool("autoclose", fAutoClose);
-	fPrefs.SetBool("stayontop", fStayOnTop);
-	fPrefs.SetBool("showstdout", fShowStdout);
-	fPrefs.SetBool("stdouttitle", fStdoutTitle);
-	fPrefs.SetBool("wdirtitle", fWDirTitle);
-	fPrefs.SetInt32("maxhistory", fMaxHistory);
-	fPrefs.SetBool("bubblehelp", fBubbleHelp);
-	fPrefs.SetBool("saveworkdir", fSaveWorkDir);
+	fPrefs.SetRect(SettingsKeys::kFrame, Frame());
+	for (const BoolOption& option : kBoolOptions) {
+		if (option.storedOnClose)
+			fPrefs.SetBool(option.key, this->*option.value);
+	}
+	fPrefs.SetInt32(SettingsKeys::kMaxHistory, fMaxHistory);
 	if (fSaveWorkDir)
-		fPrefs.SetString("lastworkdir", fWorkDir.String());
+		fPrefs.SetString(SettingsKeys::kLastWorkDir, fWorkDir.String());
 	fPrefs.Save();
 }
 

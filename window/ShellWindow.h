@@ -4,6 +4,7 @@
 #ifndef TAMBLET_SHELL_WINDOW_H
 #define TAMBLET_SHELL_WINDOW_H
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include <SupportDefs.h>
 #include <Window.h>
 
+#include "MessageCodes.h"
 #include "SharedPreferences.h"
 #include "ShellRunner.h"
 
@@ -32,6 +34,27 @@ class YTextControl;
 // directory; the application keeps the windows' options and histories in step.
 class ShellWindow : public BWindow {
 public:
+	// An on-off option of the shell windows and everything that names it: the settings key, the
+	// value its readers take when the key is missing, whether a closing window stores it, the
+	// Options menu item that toggles it in one window (0: none), the message and bool field in
+	// which a change reaches the application for every window (0: none), the window's field and
+	// the update operation that sets it.
+	struct BoolOption {
+		const char* key;
+		bool missing;
+		bool storedOnClose;
+		uint32 menuItem;
+		uint32 update;
+		const char* field;
+		bool ShellWindow::*value;
+		void (ShellWindow::*apply)(bool);
+	};
+	// In the order a closing window stores them.
+	static const std::array<BoolOption, 8> kBoolOptions;
+	// The option a menu item's or an update message's code is for; NULL when none is.
+	static const BoolOption* OptionOfMenuItem(uint32 what);
+	static const BoolOption* OptionOfUpdate(uint32 what);
+
 	ShellWindow(BRect frame, uint32 number, BString homeDir);
 	~ShellWindow() override;
 
@@ -107,7 +130,7 @@ private:
 	void RequestFilePanel();
 	void FindInTracker(BMessage* message);
 	void MinimizeFromMenu();
-	void ToggleOption(const char* key, bool value);
+	void ToggleOption(const BoolOption& option);
 	BString FileRefList(BMessage* message, bool leafNames, BString* folder) const;
 	void SaveState();
 	int32 CountShellWindows() const;

@@ -58,8 +58,8 @@ ShellWindow::Execute(BMessage*)
 	if (be_app->CountWindows() <= 1)
 		UpdateHistory(remembered.String());
 	else {
-		BMessage update('uphi');
-		update.AddString("newcommand", remembered);
+		BMessage update(kMsgUpdateHistory);
+		update.AddString(kFieldNewCommand, remembered);
 		// Without the application no window would clear the flag; this one at least remembers.
 		if (be_app->PostMessage(&update) != B_OK)
 			UpdateHistory(remembered.String());

@@ -6,6 +6,7 @@
 #include <Menu.h>
 #include <MenuItem.h>
 
+#include "SettingsKeys.h"
 #include "YTextControl.h"
 
 namespace {
@@ -38,9 +39,9 @@ ShellWindow::UpdateHistory(const char* command)
 	TrimHistory();
 
 	std::lock_guard<SharedPreferences> guard(fPrefs);
-	fPrefs.SetString("lastcommand", command);
+	fPrefs.SetString(SettingsKeys::kLastCommand, command);
 	if (fSaveWorkDir)
-		fPrefs.SetString("lastworkdir", fWorkDir.String());
+		fPrefs.SetString(SettingsKeys::kLastWorkDir, fWorkDir.String());
 	StoreHistory();
 	fPrefs.Save();
 	fHistoryBusy = false;
@@ -54,7 +55,7 @@ ShellWindow::UpdateMaxHist(int32 maximum)
 	TrimHistory();
 	std::lock_guard<SharedPreferences> guard(fPrefs);
 	StoreHistory();
-	fPrefs.SetInt32("maxhistory", maximum);
+	fPrefs.SetInt32(SettingsKeys::kMaxHistory, maximum);
 	fPrefs.Save();
 }
 
@@ -73,7 +74,7 @@ void
 ShellWindow::StoreHistory()
 {
 	// Called with fPrefs locked.
-	fPrefs.RemoveName("history");
+	fPrefs.RemoveName(SettingsKeys::kHistory);
 	for (int32 index = 0; index < fHistoryMenu->CountItems(); index++)
-		fPrefs.AddString("history", fHistoryMenu->ItemAt(index)->Label());
+		fPrefs.AddString(SettingsKeys::kHistory, fHistoryMenu->ItemAt(index)->Label());
 }

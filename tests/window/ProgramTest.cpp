@@ -215,6 +215,39 @@ TEST_F(ProgramTest, AnOptionMessageChangesThatOptionInEveryShellWindow)
 }
 
 
+// The options that show nowhere in a window: each message reaches every window, under its own
+// field.
+TEST_F(ProgramTest, TheUnseenOptionsReachEveryShellWindow)
+{
+	struct Case {
+		uint32 what;
+		const char* field;
+		bool (ShellWindow::*value)() const;
+	};
+	const Case cases[] = {
+		{'upaa', "upamper", &ShellWindow::AddAmper},
+		{'uoti', "stdouttitle", &ShellWindow::StdoutTitle},
+		{'usad', "saveworkdir", &ShellWindow::SaveWorkDir},
+	};
+	WriteSettings();
+	ASSERT_TRUE(StartProgram());
+	OpenAnother();
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.field);
+		for (bool on : {true, false}) {
+			BMessage option(test.what);
+			option.AddBool(test.field, on);
+			app->PostMessage(&option);
+			ASSERT_TRUE(Settle());
+			for (int32 w = 0; w < 2; w++) {
+				ShellWindow* window = ShellWindowAt(w);
+				Locked(window, [&] { EXPECT_EQ((window->*test.value)(), on) << "window " << w; });
+			}
+		}
+	}
+}
+
+
 TEST_F(ProgramTest, TheNextStartHasTheFrameOptionsAndHistoryBack)
 {
 	WriteSettings();
