@@ -6,6 +6,7 @@
 
 #include <Application.h>
 #include <Autolock.h>
+#include <PointerWatch.h>
 #include <Region.h>
 #include <Screen.h>
 #include <TextView.h>
@@ -64,6 +65,7 @@ BubbleHelper::~BubbleHelper()
 	// before the window it works on goes.
 	if (fHelperThread >= 0) {
 		kill_thread(fHelperThread);
+		BPointerWatch::Interrupt();
 		wait_for_thread(fHelperThread, NULL);
 	}
 	BWindow* bubble = fBubbleWindow.load();
@@ -198,10 +200,25 @@ BubbleHelper::Helper()
 	BPoint last(-1, -1);
 	int32 restCount = 0;
 	while (be_app_messenger.IsValid()) {
+		if (!WaitForPointer(&restCount))
+			return;
 		Poll(&last, &restCount);
 		if (!Rest(1))
 			return;
 	}
+}
+
+
+// While the pointer is over none of the application's windows no view is under it: the thread
+// sleeps until it comes back instead of reading it ten times a second. It came back from
+// elsewhere, so it has moved: the rest starts again.
+bool
+BubbleHelper::WaitForPointer(int32* restCount)
+{
+	if (BPointerWatch::WaitUntilOverWindows(0))
+		return true;
+	*restCount = 0;
+	return BPointerWatch::WaitUntilOverWindows();
 }
 
 

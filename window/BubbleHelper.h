@@ -50,6 +50,9 @@ private:
 	void Helper();
 	bool WaitForApplication();
 	void CreateBubble();
+	// Sleeps while the pointer is away from the application's windows; false when the thread is
+	// asked to stop.
+	bool WaitForPointer(int32* restCount);
 	void Poll(BPoint* last, int32* restCount);
 	// The bubble's part of a pass. Each of these returns false when the bubble window is no
 	// longer locked (it went, or the thread is asked to stop); the pass then ends at once.

@@ -197,6 +197,12 @@ public:
 
 	// The pointer in screen coordinates and the buttons held.
 	virtual status_t GetPointer(BPoint* where, uint32* buttons) = 0;
+	// Waits at most timeout (B_INFINITE_TIMEOUT: without limit) until the pointer is over one of
+	// the process's windows on screen; true when it is. Ends with false for a thread asked to stop
+	// (kill_thread) once WakePointerWaiters is called after the request.
+	virtual bool WaitForPointerOverWindows(bigtime_t timeout) = 0;
+	// Makes every WaitForPointerOverWindows look again at once.
+	virtual void WakePointerWaiters() = 0;
 	// The modifier bits held now, left and right keys apart.
 	virtual uint32 Modifiers() = 0;
 

@@ -164,6 +164,30 @@ TEST_F(BubbleHelperTest, TimedOutBubbleReturnsOnlyAfterThePointerMoved)
 	EXPECT_TRUE(WaitForBubble(true)) << "moving by one pixel and resting again shows it";
 }
 
+TEST_F(BubbleHelperTest, BubbleReturnsAfterThePointerLeftEveryWindowAndCameBack)
+{
+	BView* view = ViewIn(BRect(100, 100, 400, 300));
+	helper->SetHelp(view, "Hi");
+	for (int32 round = 0; round < 2; round++) {
+		SCOPED_TRACE(round);
+		desktop->MovePointer(BPoint(200, 200));
+		ASSERT_TRUE(WaitForBubble(true));
+		desktop->MovePointer(BPoint(2, 2));
+		ASSERT_TRUE(WaitForBubble(false));
+		snooze(20 * kInterval);
+	}
+
+	// Back at the same point before the rest was complete: the time away counts as a move.
+	desktop->MovePointer(BPoint(200, 200));
+	snooze(3 * kInterval);
+	desktop->MovePointer(BPoint(2, 2));
+	snooze(20 * kInterval);
+	const bigtime_t back = system_time();
+	desktop->MovePointer(BPoint(200, 200));
+	ASSERT_TRUE(WaitForBubble(true));
+	EXPECT_GE(system_time() - back, 6 * kInterval) << "a whole rest after coming back";
+}
+
 TEST_F(BubbleHelperTest, LongTextStaysLonger)
 {
 	BView* view = ViewIn(BRect(100, 100, 400, 300));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 
 #include <AppDefs.h>
@@ -119,6 +120,7 @@ status_t HeadlessBackend::Run(Change change)
 		std::lock_guard<std::mutex> guard(fLock);
 		status = change(out);
 	}
+	fChanged.notify_all();
 	for (Delivery& delivery : out)
 		delivery.listener->BackendEvent(delivery.event);
 	return status;
@@ -634,6 +636,23 @@ status_t HeadlessBackend::GetPointer(BPoint* where, uint32* buttons)
 	if (buttons != nullptr)
 		*buttons = fButtons;
 	return B_OK;
+}
+
+bool HeadlessBackend::WaitForPointerOverWindows(bigtime_t timeout)
+{
+	std::unique_lock<std::mutex> guard(fLock);
+	auto settled = [this] { return WindowAtLocked(fPointer) != nullptr || thread_stop_requested(); };
+	if (timeout == B_INFINITE_TIMEOUT)
+		fChanged.wait(guard, settled);
+	else
+		fChanged.wait_for(guard, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)), settled);
+	return WindowAtLocked(fPointer) != nullptr && !thread_stop_requested();
+}
+
+void HeadlessBackend::WakePointerWaiters()
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	fChanged.notify_all();
 }
 
 uint32 HeadlessBackend::Modifiers()

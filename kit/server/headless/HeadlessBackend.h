@@ -4,6 +4,7 @@
 #ifndef KIT_HEADLESS_BACKEND_H
 #define KIT_HEADLESS_BACKEND_H
 
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -83,6 +84,8 @@ public:
 	status_t ActivateWorkspace(int32 workspace) override;
 
 	status_t GetPointer(BPoint* where, uint32* buttons) override;
+	bool WaitForPointerOverWindows(bigtime_t timeout) override;
+	void WakePointerWaiters() override;
 	uint32 Modifiers() override;
 
 	status_t SetClipboard(const BMessage& data) override;
@@ -194,6 +197,8 @@ private:
 	HeadlessWindowInfo InfoLocked(const Window& window) const;
 
 	std::mutex fLock;
+	// Told of every change, for the waits for the pointer to be over a window.
+	std::condition_variable fChanged;
 	std::vector<Window*> fStack;
 	backend_window fNextWindow;
 	backend_window fActive;

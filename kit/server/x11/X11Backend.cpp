@@ -3,6 +3,7 @@
 #include "X11Atoms.h"
 #include "X11CallQueue.h"
 #include "X11ClickCounter.h"
+#include "X11PointerPresence.h"
 #include "X11Clipboard.h"
 #include "X11ErrorTrap.h"
 #include "X11Image.h"
@@ -236,6 +237,7 @@ X11Backend::X11Backend(Display* display)
 	fAtoms(std::make_unique<X11Atoms>(display)),
 	fQueue(std::make_unique<X11CallQueue>()),
 	fClicks(std::make_unique<X11ClickCounter>()),
+	fPointerPresence(std::make_unique<X11PointerPresence>()),
 	fInstanceName(RunningExecutable::Name("kit")),
 	fClassName(fInstanceName)
 {
@@ -391,6 +393,7 @@ void X11Backend::HandleEvent(XEvent& event)
 			break;
 		case UnmapNotify:
 			window.mapped = false;
+			fPointerPresence->Change(window, false);
 			break;
 		case PropertyNotify:
 			HandleProperty(window, event);
@@ -561,7 +564,7 @@ void X11Backend::HandleMotion(X11Window& window, XEvent& event)
 	message->AddPoint("screen_where", PointsOf(motion.x_root, motion.y_root, fScale));
 	message->AddInt32("buttons", ButtonsOf(motion.state));
 	message->AddInt32("be:transit", window.pointerInside ? 0 : 1);
-	window.pointerInside = true;
+	fPointerPresence->Change(window, true);
 	Deliver(window.Id(), message);
 }
 
@@ -573,7 +576,7 @@ void X11Backend::HandleCrossing(X11Window& window, const XEvent& event)
 	bool entered = event.type == EnterNotify;
 	if (entered == window.pointerInside)
 		return;
-	window.pointerInside = entered;
+	fPointerPresence->Change(window, entered);
 	BMessage* message = InputEvent(B_MOUSE_MOVED, ModifiersOf(crossing.state));
 	message->AddPoint("where", PointsOf(crossing.x, crossing.y, fScale));
 	message->AddPoint("screen_where", PointsOf(crossing.x_root, crossing.y_root, fScale));
@@ -981,6 +984,7 @@ void X11Backend::DestroyXWindow(X11Window& window)
 		XDestroyIC(window.inputContext);
 	window.inputContext = nullptr;
 	window.image.reset();
+	fPointerPresence->Change(window, false);
 	fByXid.erase(window.xid);
 	if (window.foreign != None) {
 		X11ErrorTrap trap(fDisplay);
@@ -1784,6 +1788,16 @@ status_t X11Backend::GetPointer(BPoint* where, uint32* buttons)
 	if (buttons != nullptr)
 		*buttons = static_cast<uint32>(ButtonsOf(pointer->state));
 	return B_OK;
+}
+
+bool X11Backend::WaitForPointerOverWindows(bigtime_t timeout)
+{
+	return fPointerPresence->Wait(timeout);
+}
+
+void X11Backend::WakePointerWaiters()
+{
+	fPointerPresence->Wake();
 }
 
 uint32 X11Backend::Modifiers()

@@ -24,6 +24,7 @@ class BString;
 struct X11Atoms;
 class X11CallQueue;
 class X11ClickCounter;
+class X11PointerPresence;
 class X11Clipboard;
 class X11Window;
 class X11WindowIcon;
@@ -90,6 +91,8 @@ public:
 	status_t ActivateWorkspace(int32 workspace) override;
 
 	status_t GetPointer(BPoint* where, uint32* buttons) override;
+	bool WaitForPointerOverWindows(bigtime_t timeout) override;
+	void WakePointerWaiters() override;
 	uint32 Modifiers() override;
 
 	status_t SetClipboard(const BMessage& data) override;
@@ -196,6 +199,7 @@ private:
 	std::unique_ptr<XdndTarget> fXdnd;
 	std::unique_ptr<X11WindowIcon> fWindowIcon;
 	std::unique_ptr<X11ClickCounter> fClicks;
+	std::unique_ptr<X11PointerPresence> fPointerPresence;
 	// WM_CLASS of every window: the program's file name, and the same capitalised.
 	std::string fInstanceName;
 	std::string fClassName;

@@ -424,6 +424,32 @@ TEST_F(X11WindowTest, MouseEventsCarryWindowPointsButtonsAndClicks)
 		[](const BMessage& m) { return m.GetInt32("be:transit", -1) == 2; }), nullptr);
 }
 
+TEST_F(X11WindowTest, PointerOverWindowsFollowsCrossingsHidingAndDestroying)
+{
+	ASSERT_EQ(Server().Run({"xdotool", "mousemove", "500", "500"}, kEventWait), 0);
+	RecordingListener& listener = Listener();
+	backend_window window = Open(BRect(100, 100, 299, 199), listener);
+	ASSERT_TRUE(WaitViewable(XOf(window)));
+	EXPECT_FALSE(fBackend->WaitForPointerOverWindows(0));
+
+	std::thread move([this] { Server().Run({"xdotool", "mousemove", "130", "140"}, kEventWait); });
+	EXPECT_TRUE(fBackend->WaitForPointerOverWindows(3000000)) << "a waiter wakes when it comes";
+	move.join();
+
+	ASSERT_EQ(Server().Run({"xdotool", "mousemove", "500", "500"}, kEventWait), 0);
+	EXPECT_TRUE(WaitUntil([&] { return !fBackend->WaitForPointerOverWindows(0); })) << "left";
+
+	ASSERT_EQ(Server().Run({"xdotool", "mousemove", "130", "140"}, kEventWait), 0);
+	ASSERT_TRUE(fBackend->WaitForPointerOverWindows(3000000));
+	ASSERT_EQ(fBackend->Hide(window), B_OK);
+	EXPECT_TRUE(WaitUntil([&] { return !fBackend->WaitForPointerOverWindows(0); })) << "hidden";
+	ASSERT_EQ(fBackend->Show(window), B_OK);
+	EXPECT_TRUE(fBackend->WaitForPointerOverWindows(3000000)) << "shown under the pointer";
+
+	ASSERT_EQ(fBackend->DestroyWindow(window), B_OK);
+	EXPECT_TRUE(WaitUntil([&] { return !fBackend->WaitForPointerOverWindows(0); })) << "destroyed";
+}
+
 class X11ScaleTest : public X11WindowTest {
 protected:
 	void TearDown() override
