@@ -94,8 +94,10 @@ YTextControl::YTextControl(BRect frame, const char* name, const char*, const cha
 	viewFrame.left += 2;
 	viewFrame.top += 2;
 	const BRect textRect(2, 3, Bounds().Width() - 2, viewFrame.Height() - 3);
+	// No B_PULSE_NEEDED: the caret blinks on the text view's own timer and nothing here uses the
+	// window's pulse, which would wake the window twice a second for nothing.
 	fTextViewChild = new YTextView(viewFrame, "tviewchild", textRect, B_FOLLOW_LEFT_RIGHT,
-		B_WILL_DRAW | B_PULSE_NEEDED | B_FRAME_EVENTS | B_NAVIGABLE, this, autoComplete);
+		B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE, this, autoComplete);
 	fTextViewChild->MakeResizable(true);
 	fTextViewChild->MakeEditable(true);
 	fTextViewChild->SetWordWrap(false);
