@@ -135,3 +135,97 @@ TEST(ShellCommandUnquotedTest, TakesTheQuotesAwayAndLeavesOtherTextAsItIs)
 }
 
 }
+
+#include <Message.h>
+
+#include "Colors.h"
+#include "ShellRunner.h"
+
+namespace {
+
+// The runner on its own: the window it would tell of a long command's end is not there, so a
+// test hands it the message that command's thread would send.
+class ShellRunnerTest : public ShellCommandQuotingTest {
+protected:
+	void SetUp() override
+	{
+		ShellCommandQuotingTest::SetUp();
+		context.workDir = fRoot.c_str();
+		context.homeDir = fRoot.c_str();
+	}
+
+	static ShellRun Silent(const char* line, bool background = false)
+	{
+		return ShellRun{line, "", background, false};
+	}
+
+	static BMessage Ended(int32 serial, int32 status)
+	{
+		BMessage message(ShellRunner::kMsgShellEnded);
+		message.AddInt32("status", status);
+		message.AddInt32("serial", serial);
+		return message;
+	}
+
+	CommandContext context;
+	ShellRunner runner{BMessenger()};
+};
+
+TEST_F(ShellRunnerTest, AQuickCommandIsReportedAtOnce)
+{
+	const struct {
+		const char* line;
+		bool background;
+		const char* status;
+		rgb_color colour;
+	} cases[] = {
+		{"true", false, "Shell command executed, returned 0", greenCol},
+		{"exit 3", false, "Shell command executed, returned 3", redCol},
+		{"no-such-program-here", false, "Error: program not found, exec failed.", redCol},
+		{"sleep 1", true, "Executed shell command.", yelCol},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.line);
+		const Outcome outcome = runner.Run(Silent(test.line, test.background), context);
+		EXPECT_TRUE(outcome.handled);
+		ASSERT_TRUE(outcome.status.has_value());
+		EXPECT_STREQ(outcome.status->text.String(), test.status);
+		EXPECT_TRUE(outcome.status->colour == test.colour);
+		EXPECT_FALSE(runner.IsRunning());
+	}
+}
+
+TEST_F(ShellRunnerTest, AVanishedDirectoryRunsNothing)
+{
+	context.workDir = (fRoot + "/gone").c_str();
+	const Outcome outcome = runner.Run(Silent("touch ran"), context);
+	ASSERT_TRUE(outcome.status.has_value());
+	EXPECT_STREQ(outcome.status->text.String(),
+		"Current workdir is invalid: cancelling command and resetting to homedir.");
+	ASSERT_TRUE(outcome.workDir.has_value());
+	EXPECT_STREQ(outcome.workDir->String(), fRoot.c_str());
+	EXPECT_FALSE(runner.IsRunning());
+	EXPECT_NE(access((fRoot + "/ran").c_str(), F_OK), 0);
+}
+
+TEST_F(ShellRunnerTest, ALongCommandReportsByMessageUnlessItWasEnded)
+{
+	Outcome outcome = runner.Run(Silent("sleep 2"), context);
+	EXPECT_FALSE(outcome.status.has_value()) << "still running: nothing to tell yet";
+	ASSERT_TRUE(runner.IsRunning());
+	EXPECT_FALSE(runner.CommandEnded(Ended(0, 0)).has_value()) << "another command's end";
+	std::optional<Outcome> report = runner.CommandEnded(Ended(1, 3 << 8));
+	ASSERT_TRUE(report.has_value());
+	ASSERT_TRUE(report->status.has_value());
+	EXPECT_STREQ(report->status->text.String(), "Shell command executed, returned 3");
+	EXPECT_FALSE(runner.IsRunning());
+	EXPECT_FALSE(runner.CommandEnded(Ended(1, 0)).has_value()) << "reported already";
+
+	outcome = runner.Run(Silent("sleep 300"), context);
+	ASSERT_TRUE(runner.IsRunning());
+	runner.End();
+	EXPECT_FALSE(runner.CommandEnded(Ended(2, 15)).has_value()) << "ended: no news";
+	EXPECT_FALSE(runner.IsRunning());
+}
+
+}
