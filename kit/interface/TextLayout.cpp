@@ -564,34 +564,3 @@ TextLayout::OffsetAtX(int32 line, float x) const
 	return std::min(walker.Offset(), end);
 }
 
-
-int32
-TextLayout::NextCharOffset(const std::string& text, int32 offset)
-{
-	const int32 length = int32(text.size());
-	if (offset >= length)
-		return length;
-	offset++;
-	while (offset < length && Utf8::IsContinuation(text[offset]))
-		offset++;
-	return offset;
-}
-
-
-int32
-TextLayout::PreviousCharOffset(const std::string& text, int32 offset)
-{
-	if (offset <= 0)
-		return 0;
-	return CharStartAtOrBefore(text, offset - 1);
-}
-
-
-int32
-TextLayout::CharStartAtOrBefore(const std::string& text, int32 offset)
-{
-	offset = std::clamp<int32>(offset, 0, int32(text.size()));
-	while (offset > 0 && offset < int32(text.size()) && Utf8::IsContinuation(text[offset]))
-		offset--;
-	return offset;
-}

@@ -74,11 +74,6 @@ public:
 	// The character boundary of the line nearest x.
 	int32 OffsetAtX(int32 line, float x) const;
 
-	// Character boundaries of UTF-8 text: a continuation byte is never a boundary.
-	static int32 NextCharOffset(const std::string& text, int32 offset);
-	static int32 PreviousCharOffset(const std::string& text, int32 offset);
-	static int32 CharStartAtOrBefore(const std::string& text, int32 offset);
-
 private:
 	class Walker;
 

@@ -19,8 +19,7 @@
 #include <Window.h>
 
 #include "ServerLink.h"
-#include "TextLayout.h"
-#include "TextLayoutRuns.h"
+#include "TextBuffer.h"
 #include "TextUndoRecord.h"
 #include "Utf8.h"
 
@@ -36,33 +35,36 @@ const int32 kLinePiece = 256;
 // Pieces of a long line start every kLinePiece bytes from its start, moved back to a character's
 // first byte.
 int32
-PieceBoundary(const std::string& text, int32 lineStart, int32 index)
+PieceBoundary(const TextBuffer& buffer, int32 lineStart, int32 index)
 {
-	return TextLayout::CharStartAtOrBefore(text, lineStart + index * kLinePiece);
+	return buffer.CharStartAtOrBefore(lineStart + index * kLinePiece);
 }
 
 // The start of the piece that holds offset.
 int32
-PieceStart(const std::string& text, int32 lineStart, int32 offset)
+PieceStart(const TextBuffer& buffer, int32 lineStart, int32 offset)
 {
 	const int32 index = (offset - lineStart) / kLinePiece;
-	const int32 next = PieceBoundary(text, lineStart, index + 1);
-	return next <= offset ? next : PieceBoundary(text, lineStart, index);
+	const int32 next = PieceBoundary(buffer, lineStart, index + 1);
+	return next <= offset ? next : PieceBoundary(buffer, lineStart, index);
 }
 
 // The end of the piece that holds offset.
 int32
-PieceEnd(const std::string& text, int32 lineStart, int32 offset)
+PieceEnd(const TextBuffer& buffer, int32 lineStart, int32 offset)
 {
 	const int32 index = (offset - lineStart) / kLinePiece;
-	const int32 next = PieceBoundary(text, lineStart, index + 1);
-	return next > offset ? next : PieceBoundary(text, lineStart, index + 2);
+	const int32 next = PieceBoundary(buffer, lineStart, index + 1);
+	return next > offset ? next : PieceBoundary(buffer, lineStart, index + 2);
 }
 
-bool
-IsWordChar(uint8 byte)
+// The first length bytes of text, cut back to a character's first byte; text holds more.
+int32
+CharStartAtOrBefore(const char* text, int32 length)
 {
-	return std::isalnum(byte) || byte == '_' || byte >= 0x80;
+	while (length > 0 && Utf8::IsContinuation(text[length]))
+		length--;
+	return length;
 }
 
 // "text/plain" data carries no terminating null by convention; the message kit may insist on
@@ -90,12 +92,6 @@ Beep()
 }
 
 }
-
-
-struct BTextView::Style {
-	BFont font;
-	rgb_color color;
-};
 
 
 text_run_array*
@@ -146,9 +142,8 @@ BTextView::BTextView(BRect frame, const char* name, BRect textRect, const BFont*
 void
 BTextView::Init(BRect textRect, const BFont* font, const rgb_color* color)
 {
-	fRuns.reset(new TextLayoutRuns(font != NULL ? *font : *be_plain_font,
+	fBuffer.reset(new TextBuffer(font != NULL ? *font : *be_plain_font,
 		color != NULL ? *color : make_color(0, 0, 0)));
-	fLayout.reset(new TextLayout(fText, *fRuns));
 	fTextRect = textRect;
 	fRightInset = Bounds().right - textRect.right;
 	fAnchor = 0;
@@ -169,8 +164,8 @@ BTextView::Init(BRect textRect, const BFont* font, const rgb_color* color)
 	fTrackAnchorEnd = 0;
 	fTrackByWord = false;
 	fCaretOn = false;
-	fLayout->SetWrapping(true, fTextRect.Width());
-	LayoutAll();
+	fBuffer->LayOut(true, fTextRect.Width());
+	LaidOut();
 	SetLowColor(ViewColor());
 }
 
@@ -218,8 +213,8 @@ BTextView::SetViewColor(rgb_color color)
 void
 BTextView::Draw(BRect updateRect)
 {
-	const int32 first = fLayout->LineAtY(updateRect.top - fTextRect.top);
-	const int32 last = fLayout->LineAtY(updateRect.bottom - fTextRect.top);
+	const int32 first = fBuffer->Layout().LineAtY(updateRect.top - fTextRect.top);
+	const int32 last = fBuffer->Layout().LineAtY(updateRect.bottom - fTextRect.top);
 	for (int32 line = first; line <= last; line++) {
 		const float left = LineLeft(line);
 		DrawLineSelection(line, left);
@@ -237,46 +232,50 @@ BTextView::Draw(BRect updateRect)
 void
 BTextView::DrawLine(int32 line, float left, BRect updateRect)
 {
-	const TextLayout::Line& metrics = fLayout->LineAt(line);
+	const std::string& text = fBuffer->Text();
+	const TextLayout& layout = fBuffer->Layout();
+	const TextLayoutRuns& runs = fBuffer->Runs();
+	const TextLayout::Line& metrics = layout.LineAt(line);
 	const int32 lineStart = metrics.offset;
-	int32 end = fLayout->LineEnd(line);
+	int32 end = layout.LineEnd(line);
 	const float baseline = fTextRect.top + metrics.top + metrics.ascent;
 	const bool inPieces = end - lineStart > kLongLine;
 	int32 offset = lineStart;
 	float x = 0;
 	if (inPieces) {
 		const float margin = 4 * metrics.height;
-		offset = PieceStart(fText, lineStart, fLayout->OffsetAtX(line, updateRect.left - left - margin));
-		end = std::min(end, PieceEnd(fText, lineStart,
-			fLayout->OffsetAtX(line, updateRect.right - left + margin)));
-		x = fLayout->XOf(line, offset);
+		offset = PieceStart(*fBuffer, lineStart,
+			layout.OffsetAtX(line, updateRect.left - left - margin));
+		end = std::min(end, PieceEnd(*fBuffer, lineStart,
+			layout.OffsetAtX(line, updateRect.right - left + margin)));
+		x = layout.XOf(line, offset);
 	}
-	int32 run = fRuns->IndexAt(offset);
+	int32 run = runs.IndexAt(offset);
 	while (offset < end) {
-		const TextLayoutRuns::Run& style = fRuns->RunAt(run);
-		const int32 runEnd = std::min(end, fRuns->RunEnd(run));
-		const int32 stop = inPieces ? std::min(runEnd, PieceEnd(fText, lineStart, offset)) : runEnd;
+		const TextLayoutRuns::Run& style = runs.RunAt(run);
+		const int32 runEnd = std::min(end, runs.RunEnd(run));
+		const int32 stop = inPieces ? std::min(runEnd, PieceEnd(*fBuffer, lineStart, offset))
+			: runEnd;
 		// Control characters are drawn as nothing; a tab only moves the pen to its stop.
 		int32 segmentEnd = offset;
-		while (segmentEnd < stop && uint8(fText[segmentEnd]) >= 0x20)
+		while (segmentEnd < stop && uint8(text[segmentEnd]) >= 0x20)
 			segmentEnd++;
 		if (segmentEnd > offset) {
 			SetFont(&style.font);
 			SetHighColor(style.color);
-			DrawString(fText.data() + offset, segmentEnd - offset,
-				BPoint(left + x, baseline));
-			x += style.font.ServerFontOf().StringWidth(fText.data() + offset,
+			DrawString(text.data() + offset, segmentEnd - offset, BPoint(left + x, baseline));
+			x += style.font.ServerFontOf().StringWidth(text.data() + offset,
 				segmentEnd - offset);
 		}
 		offset = segmentEnd;
 		if (segmentEnd < stop) {
-			if (fText[segmentEnd] == '\t') {
-				const float tab = fLayout->TabWidth();
+			if (text[segmentEnd] == '\t') {
+				const float tab = layout.TabWidth();
 				x = (std::floor(x / tab) + 1) * tab;
 			}
 			offset++;
 		}
-		if (offset >= fRuns->RunEnd(run) && run + 1 < fRuns->CountRuns())
+		if (offset >= runs.RunEnd(run) && run + 1 < runs.CountRuns())
 			run++;
 	}
 }
@@ -289,14 +288,14 @@ BTextView::DrawLineSelection(int32 line, float left)
 	GetSelection(&start, &finish);
 	if (start == finish || !fSelectable)
 		return;
-	const TextLayout::Line& metrics = fLayout->LineAt(line);
-	const int32 lineEnd = fLayout->LineEnd(line);
+	const TextLayout::Line& metrics = fBuffer->Layout().LineAt(line);
+	const int32 lineEnd = fBuffer->Layout().LineEnd(line);
 	if (finish <= metrics.offset || start >= lineEnd)
 		return;
-	const float from = left + fLayout->XOf(line, std::max(start, metrics.offset));
-	float to = finish >= lineEnd && line + 1 < fLayout->CountLines()
+	const float from = left + fBuffer->Layout().XOf(line, std::max(start, metrics.offset));
+	float to = finish >= lineEnd && line + 1 < fBuffer->Layout().CountLines()
 		? std::max(fTextRect.right, Bounds().right)
-		: left + fLayout->XOf(line, std::min(finish, lineEnd));
+		: left + fBuffer->Layout().XOf(line, std::min(finish, lineEnd));
 	const float top = fTextRect.top + metrics.top;
 	if (to <= from)
 		to = from + 1;
@@ -313,7 +312,7 @@ BTextView::DrawCaret()
 	float height;
 	const BPoint where = PointAt(fCaret, &height);
 	const float x = std::floor(where.x);
-	SetHighColor(fRuns->StyleAt(std::max<int32>(0, fCaret - 1)).color);
+	SetHighColor(fBuffer->Runs().StyleAt(std::max<int32>(0, fCaret - 1)).color);
 	StrokeLine(BPoint(x, where.y), BPoint(x, where.y + height - 1));
 }
 
@@ -323,7 +322,7 @@ BTextView::LineLeft(int32 line) const
 {
 	if (fAlignment == B_ALIGN_LEFT)
 		return fTextRect.left;
-	const float room = fTextRect.Width() - fLayout->LineWidth(line);
+	const float room = fTextRect.Width() - fBuffer->Layout().LineWidth(line);
 	switch (fAlignment) {
 		case B_ALIGN_RIGHT:
 			return fTextRect.left + std::floor(std::max(0.0f, room));
@@ -361,13 +360,13 @@ BTextView::MouseDown(BPoint where)
 	const int32 offset = OffsetAt(where);
 	fTrackByWord = false;
 	if (clicks == 2) {
-		SelectWordAt(offset, &fTrackAnchorStart, &fTrackAnchorEnd);
+		fBuffer->WordAt(offset, &fTrackAnchorStart, &fTrackAnchorEnd);
 		fTrackByWord = true;
 		Select(fTrackAnchorStart, fTrackAnchorEnd);
 	} else if (clicks >= 3) {
 		const int32 line = LineAt(offset);
-		fTrackAnchorStart = fLayout->LineAt(line).offset;
-		fTrackAnchorEnd = fLayout->LineEnd(line);
+		fTrackAnchorStart = fBuffer->Layout().LineAt(line).offset;
+		fTrackAnchorEnd = fBuffer->Layout().LineEnd(line);
 		Select(fTrackAnchorStart, fTrackAnchorEnd);
 	} else if ((held & B_SHIFT_KEY) != 0) {
 		int32 start, finish;
@@ -407,7 +406,8 @@ BTextView::OfferPrimarySelection() const
 	GetSelection(&start, &finish);
 	if (start == finish || Window() == NULL)
 		return;
-	ServerLink::Get()->SetPrimarySelection(BString(fText.data() + start, finish - start));
+	ServerLink::Get()->SetPrimarySelection(BString(fBuffer->Text().data() + start,
+		finish - start));
 }
 
 
@@ -435,7 +435,7 @@ BTextView::TrackTo(BPoint where)
 	int32 from = offset;
 	int32 to = offset;
 	if (fTrackByWord)
-		SelectWordAt(offset, &from, &to);
+		fBuffer->WordAt(offset, &from, &to);
 	const int32 start = std::min(fTrackAnchorStart, from);
 	const int32 finish = std::max(fTrackAnchorEnd, to);
 	Select(start, finish);
@@ -444,49 +444,6 @@ BTextView::TrackTo(BPoint where)
 	ScrollToOffset(offset);
 }
 
-
-void
-BTextView::SelectWordAt(int32 offset, int32* start, int32* end) const
-{
-	const int32 length = TextLength();
-	if (length == 0) {
-		*start = *end = 0;
-		return;
-	}
-	int32 at = std::min(offset, length - 1);
-	if (!IsWordChar(uint8(fText[at])) && at > 0 && IsWordChar(uint8(fText[at - 1])))
-		at--;
-	if (!IsWordChar(uint8(fText[at]))) {
-		*start = TextLayout::CharStartAtOrBefore(fText, at);
-		*end = TextLayout::NextCharOffset(fText, *start);
-		return;
-	}
-	*start = WordStart(at + 1);
-	*end = WordEnd(at);
-}
-
-
-int32
-BTextView::WordStart(int32 offset) const
-{
-	while (offset > 0 && !IsWordChar(uint8(fText[offset - 1])))
-		offset--;
-	while (offset > 0 && IsWordChar(uint8(fText[offset - 1])))
-		offset--;
-	return TextLayout::CharStartAtOrBefore(fText, offset);
-}
-
-
-int32
-BTextView::WordEnd(int32 offset) const
-{
-	const int32 length = TextLength();
-	while (offset < length && !IsWordChar(uint8(fText[offset])))
-		offset++;
-	while (offset < length && IsWordChar(uint8(fText[offset])))
-		offset++;
-	return offset;
-}
 
 
 uint32
@@ -529,16 +486,16 @@ BTextView::KeyDown(const char* bytes, int32 numBytes)
 			if (start != finish && !extend)
 				MoveCaret(start, false);
 			else {
-				MoveCaret(byWord ? WordStart(fCaret)
-					: TextLayout::PreviousCharOffset(fText, fCaret), extend);
+				MoveCaret(byWord ? fBuffer->WordStart(fCaret)
+					: fBuffer->PreviousCharOffset(fCaret), extend);
 			}
 			break;
 		case B_RIGHT_ARROW:
 			if (start != finish && !extend)
 				MoveCaret(finish, false);
 			else {
-				MoveCaret(byWord ? WordEnd(fCaret)
-					: TextLayout::NextCharOffset(fText, fCaret), extend);
+				MoveCaret(byWord ? fBuffer->WordEnd(fCaret)
+					: fBuffer->NextCharOffset(fCaret), extend);
 			}
 			break;
 		case B_UP_ARROW:
@@ -548,10 +505,11 @@ BTextView::KeyDown(const char* bytes, int32 numBytes)
 			MoveVertically(1, extend);
 			break;
 		case B_HOME:
-			MoveCaret(byWord ? 0 : fLayout->LineAt(LineAt(fCaret)).offset, extend);
+			MoveCaret(byWord ? 0 : fBuffer->Layout().LineAt(LineAt(fCaret)).offset, extend);
 			break;
 		case B_END:
-			MoveCaret(byWord ? TextLength() : fLayout->LineContentEnd(LineAt(fCaret)), extend);
+			MoveCaret(byWord ? TextLength()
+				: fBuffer->Layout().LineContentEnd(LineAt(fCaret)), extend);
 			break;
 		case B_PAGE_UP:
 		case B_PAGE_DOWN: {
@@ -618,7 +576,7 @@ BTextView::MoveCaret(int32 offset, bool extend)
 	const int32 anchor = extend ? fAnchor : offset;
 	Select(std::min(anchor, offset), std::max(anchor, offset));
 	fAnchor = anchor;
-	fCaret = TextLayout::CharStartAtOrBefore(fText, offset);
+	fCaret = fBuffer->CharStartAtOrBefore(offset);
 	ScrollToOffset(fCaret);
 }
 
@@ -628,7 +586,7 @@ BTextView::MoveVertically(int32 lines, bool extend)
 {
 	const int32 line = LineAt(fCaret);
 	if (fGoalX < 0)
-		fGoalX = fLayout->XOf(line, fCaret);
+		fGoalX = fBuffer->Layout().XOf(line, fCaret);
 	const float goal = fGoalX;
 	const int32 target = line + lines;
 	int32 offset;
@@ -637,7 +595,7 @@ BTextView::MoveVertically(int32 lines, bool extend)
 	else if (target >= CountLines())
 		offset = TextLength();
 	else
-		offset = fLayout->OffsetAtX(target, goal);
+		offset = fBuffer->Layout().OffsetAtX(target, goal);
 	MoveCaret(offset, extend);
 	fGoalX = goal;
 }
@@ -682,7 +640,7 @@ void
 BTextView::FrameResized(float newWidth, float newHeight)
 {
 	BView::FrameResized(newWidth, newHeight);
-	if (!fResizable && fLayout->Wraps()) {
+	if (!fResizable && fBuffer->Layout().Wraps()) {
 		const float right = Bounds().right - fRightInset;
 		if (right != fTextRect.right) {
 			fTextRect.right = std::max(fTextRect.left, right);
@@ -820,14 +778,14 @@ BTextView::Delete(int32 start, int32 finish)
 const char*
 BTextView::Text() const
 {
-	return fText.c_str();
+	return fBuffer->Text().c_str();
 }
 
 
 int32
 BTextView::TextLength() const
 {
-	return int32(fText.size());
+	return int32(fBuffer->Text().size());
 }
 
 
@@ -838,7 +796,7 @@ BTextView::GetText(int32 offset, int32 length, char* buffer) const
 		return;
 	offset = std::clamp<int32>(offset, 0, TextLength());
 	length = std::clamp<int32>(length, 0, TextLength() - offset);
-	memcpy(buffer, fText.data() + offset, length);
+	memcpy(buffer, fBuffer->Text().data() + offset, length);
 	buffer[length] = '\0';
 }
 
@@ -848,7 +806,7 @@ BTextView::ByteAt(int32 offset) const
 {
 	if (offset < 0 || offset >= TextLength())
 		return 0;
-	return uint8(fText[offset]);
+	return uint8(fBuffer->Text()[offset]);
 }
 
 
@@ -863,53 +821,38 @@ BTextView::InsertText(const char* text, int32 length, int32 offset, const text_r
 		return;
 	}
 	if (length > room) {
-		const std::string head(text, room + 1);
-		length = TextLayout::CharStartAtOrBefore(head, room);
+		length = CharStartAtOrBefore(text, room);
 		if (length == 0)
 			return;
 	}
-	offset = TextLayout::CharStartAtOrBefore(fText, std::clamp<int32>(offset, 0, TextLength()));
-	fText.insert(size_t(offset), text, size_t(length));
-	fRuns->Insert(offset, length);
-	ApplyRuns(offset, length, runs);
+	// A view that is not stylable keeps every byte in the one style it has.
+	const text_run* styles = NULL;
+	int32 count = 0;
+	if (fStylable && runs != NULL) {
+		styles = runs->runs;
+		count = runs->count;
+	} else if (fStylable && fTypingStyle != NULL) {
+		styles = fTypingStyle.get();
+		count = 1;
+	}
+	offset = fBuffer->CharStartAtOrBefore(offset);
+	const TextLayout::Change change = fBuffer->Insert(offset, text, length, styles, count);
 	if (fAnchor >= offset)
 		fAnchor += length;
 	if (fCaret >= offset)
 		fCaret += length;
-	TextChanged(offset, offset, offset + length);
-}
-
-
-void
-BTextView::ApplyRuns(int32 offset, int32 length, const text_run_array* runs)
-{
-	if (!fStylable)
-		return;
-	if (runs == NULL) {
-		if (fTypingStyle != NULL)
-			fRuns->Apply(offset, offset + length, &fTypingStyle->font, B_FONT_ALL,
-				&fTypingStyle->color);
-		return;
-	}
-	for (int32 i = 0; i < runs->count; i++) {
-		const int32 from = std::clamp<int32>(runs->runs[i].offset, 0, length);
-		const int32 to = i + 1 < runs->count
-			? std::clamp<int32>(runs->runs[i + 1].offset, from, length) : length;
-		fRuns->Apply(offset + from, offset + to, &runs->runs[i].font, B_FONT_ALL,
-			&runs->runs[i].color);
-	}
+	Relaid(change.firstLine, change.lastLine, change.linesBelowMoved);
 }
 
 
 void
 BTextView::DeleteText(int32 fromOffset, int32 toOffset)
 {
-	fromOffset = TextLayout::CharStartAtOrBefore(fText, fromOffset);
-	toOffset = TextLayout::CharStartAtOrBefore(fText, toOffset);
+	fromOffset = fBuffer->CharStartAtOrBefore(fromOffset);
+	toOffset = fBuffer->CharStartAtOrBefore(toOffset);
 	if (fromOffset >= toOffset)
 		return;
-	fText.erase(size_t(fromOffset), size_t(toOffset - fromOffset));
-	fRuns->Delete(fromOffset, toOffset);
+	const TextLayout::Change change = fBuffer->Delete(fromOffset, toOffset);
 	auto follow = [fromOffset, toOffset](int32 position) {
 		if (position >= toOffset)
 			return position - (toOffset - fromOffset);
@@ -917,7 +860,7 @@ BTextView::DeleteText(int32 fromOffset, int32 toOffset)
 	};
 	fAnchor = follow(fAnchor);
 	fCaret = follow(fCaret);
-	TextChanged(fromOffset, toOffset, fromOffset);
+	Relaid(change.firstLine, change.lastLine, change.linesBelowMoved);
 }
 
 
@@ -934,20 +877,12 @@ BTextView::InsertAndMeasure(const char* text, int32 length, int32 offset,
 
 
 void
-BTextView::TextChanged(int32 start, int32 oldEnd, int32 newEnd)
+BTextView::Relaid(int32 firstLine, int32 lastLine, bool linesBelowMoved)
 {
-	const TextLayout::Change change = fLayout->Update(start, oldEnd, newEnd);
 	if (fResizable)
 		UpdateTextRectWidth();
-	InvalidateLines(change.firstLine, change.lastLine, change.linesBelowMoved);
+	InvalidateLines(firstLine, lastLine, linesBelowMoved);
 	UpdateScrollBars();
-}
-
-
-void
-BTextView::StyleChanged(int32 start, int32 end)
-{
-	TextChanged(start, end, end);
 }
 
 
@@ -960,12 +895,13 @@ BTextView::ReplaceSelection(const char* text, int32 length, undo_state kind)
 {
 	int32 start, finish;
 	GetSelection(&start, &finish);
-	const std::string deleted = fDoesUndo ? fText.substr(start, finish - start) : std::string();
+	const std::string& bytes = fBuffer->Text();
+	const std::string deleted = fDoesUndo ? bytes.substr(start, finish - start) : std::string();
 	if (finish > start)
 		DeleteText(start, finish);
 	const int32 inserted = InsertAndMeasure(text, length, start, NULL);
 	if (fDoesUndo)
-		fUndo->Record(kind, start, finish, start, deleted, fText.substr(start, inserted));
+		fUndo->Record(kind, start, finish, start, deleted, bytes.substr(start, inserted));
 	fGoalX = -1;
 	Select(start + inserted, start + inserted);
 	SelectionChanged();
@@ -977,11 +913,7 @@ void
 BTextView::TypeBytes(const char* bytes, int32 numBytes)
 {
 	if (numBytes == 1 && bytes[0] == B_ENTER && fAutoindent) {
-		const int32 lineStart = fLayout->LineAt(LineAt(fCaret)).offset;
-		int32 end = lineStart;
-		while (end < fCaret && (fText[end] == ' ' || fText[end] == '\t'))
-			end++;
-		const std::string typed = "\n" + fText.substr(lineStart, end - lineStart);
+		const std::string typed = "\n" + fBuffer->Indentation(fCaret);
 		ReplaceSelection(typed.data(), int32(typed.size()), B_UNDO_TYPING);
 		return;
 	}
@@ -1001,8 +933,8 @@ BTextView::EraseBackward()
 	if (fCaret == 0)
 		return;
 	const int32 caret = fCaret;
-	const int32 from = TextLayout::PreviousCharOffset(fText, caret);
-	const std::string erased = fText.substr(from, caret - from);
+	const int32 from = fBuffer->PreviousCharOffset(caret);
+	const std::string erased = fBuffer->Text().substr(from, caret - from);
 	DeleteText(from, caret);
 	if (fDoesUndo)
 		fUndo->Record(B_UNDO_TYPING, caret, caret, from, erased, "");
@@ -1024,8 +956,8 @@ BTextView::EraseForward()
 	if (fCaret >= TextLength())
 		return;
 	const int32 caret = fCaret;
-	const int32 to = TextLayout::NextCharOffset(fText, caret);
-	const std::string erased = fText.substr(caret, to - caret);
+	const int32 to = fBuffer->NextCharOffset(caret);
+	const std::string erased = fBuffer->Text().substr(caret, to - caret);
 	DeleteText(caret, to);
 	if (fDoesUndo)
 		fUndo->Record(B_UNDO_TYPING, caret, caret, caret, erased, "");
@@ -1041,8 +973,8 @@ BTextView::EraseForward()
 void
 BTextView::Select(int32 startOffset, int32 endOffset)
 {
-	int32 start = TextLayout::CharStartAtOrBefore(fText, std::min(startOffset, endOffset));
-	int32 finish = TextLayout::CharStartAtOrBefore(fText, std::max(startOffset, endOffset));
+	int32 start = fBuffer->CharStartAtOrBefore(std::min(startOffset, endOffset));
+	int32 finish = fBuffer->CharStartAtOrBefore(std::max(startOffset, endOffset));
 	int32 oldStart, oldFinish;
 	GetSelection(&oldStart, &oldFinish);
 	if (start == oldStart && finish == oldFinish && fAnchor == start)
@@ -1090,15 +1022,16 @@ BTextView::SetFontAndColor(const BFont* font, uint32 mode, const rgb_color* colo
 	int32 start, finish;
 	GetSelection(&start, &finish);
 	if (fStylable && start == finish) {
-		const TextLayoutRuns::Run& here = fRuns->StyleAt(std::max<int32>(0, start - 1));
-		Style style{here.font, here.color};
+		const TextLayoutRuns::Run& here
+			= fBuffer->Runs().StyleAt(std::max<int32>(0, start - 1));
+		text_run style{0, here.font, here.color};
 		if (fTypingStyle != NULL)
 			style = *fTypingStyle;
 		if (font != NULL)
 			style.font.SetTo(*font, mode);
 		if (color != NULL)
 			style.color = *color;
-		fTypingStyle.reset(new Style(style));
+		fTypingStyle.reset(new text_run(style));
 		if (TextLength() > 0)
 			return;
 	}
@@ -1114,15 +1047,16 @@ BTextView::SetFontAndColor(int32 startOffset, int32 endOffset, const BFont* font
 		startOffset = 0;
 		endOffset = TextLength();
 	}
-	startOffset = TextLayout::CharStartAtOrBefore(fText, startOffset);
-	endOffset = TextLayout::CharStartAtOrBefore(fText, endOffset);
+	startOffset = fBuffer->CharStartAtOrBefore(startOffset);
+	endOffset = fBuffer->CharStartAtOrBefore(endOffset);
 	if (startOffset > endOffset)
 		return;
-	fRuns->Apply(startOffset, endOffset, font, mode, color);
+	const TextLayout::Change change = fBuffer->SetStyle(startOffset, endOffset, font, mode,
+		color);
 	if (TextLength() == 0)
 		LayoutAll();
 	else
-		StyleChanged(startOffset, endOffset);
+		Relaid(change.firstLine, change.lastLine, change.linesBelowMoved);
 }
 
 
@@ -1132,30 +1066,17 @@ BTextView::GetFontAndColor(BFont* font, uint32* sameProperties, rgb_color* color
 {
 	int32 start, finish;
 	GetSelection(&start, &finish);
-	const int32 first = fRuns->IndexAt(start);
-	const int32 last = finish > start ? fRuns->IndexAt(finish - 1) : first;
-	const TextLayoutRuns::Run& run = fRuns->RunAt(first);
-	if (font != NULL)
-		*font = run.font;
-	if (color != NULL)
-		*color = run.color;
-	bool fontsAgree = true;
-	bool colorsAgree = true;
-	for (int32 i = first + 1; i <= last; i++) {
-		fontsAgree = fontsAgree && fRuns->RunAt(i).font == run.font;
-		colorsAgree = colorsAgree && fRuns->RunAt(i).color == run.color;
-	}
+	bool sameFont;
+	fBuffer->GetStyle(start, finish, font, &sameFont, color, sameColor);
 	if (sameProperties != NULL)
-		*sameProperties = fontsAgree ? uint32(B_FONT_ALL) : 0u;
-	if (sameColor != NULL)
-		*sameColor = colorsAgree;
+		*sameProperties = sameFont ? uint32(B_FONT_ALL) : 0u;
 }
 
 
 void
 BTextView::GetFontAndColor(int32 offset, BFont* font, rgb_color* color) const
 {
-	const TextLayoutRuns::Run& run = fRuns->StyleAt(offset);
+	const TextLayoutRuns::Run& run = fBuffer->Runs().StyleAt(offset);
 	if (font != NULL)
 		*font = run.font;
 	if (color != NULL)
@@ -1174,8 +1095,9 @@ BTextView::SetRunArray(int32 startOffset, int32 endOffset, const text_run_array*
 	}
 	startOffset = std::clamp<int32>(startOffset, 0, TextLength());
 	endOffset = std::clamp<int32>(endOffset, startOffset, TextLength());
-	ApplyRuns(startOffset, endOffset - startOffset, runs);
-	StyleChanged(startOffset, endOffset);
+	const TextLayout::Change change = fBuffer->SetRuns(startOffset, endOffset - startOffset,
+		runs->runs, runs->count);
+	Relaid(change.firstLine, change.lastLine, change.linesBelowMoved);
 }
 
 
@@ -1184,18 +1106,8 @@ BTextView::RunArray(int32 startOffset, int32 endOffset, int32* length) const
 {
 	startOffset = std::clamp<int32>(startOffset, 0, TextLength());
 	endOffset = std::clamp<int32>(endOffset, startOffset, TextLength());
-	const int32 first = fRuns->IndexAt(startOffset);
-	const int32 last = endOffset > startOffset ? fRuns->IndexAt(endOffset - 1) : first;
-	text_run_array* array = text_run_array::Allocate(last - first + 1);
-	if (array == NULL)
-		return NULL;
-	for (int32 i = first; i <= last; i++) {
-		text_run& run = array->runs[i - first];
-		run.offset = std::max(fRuns->RunAt(i).offset, startOffset) - startOffset;
-		run.font = fRuns->RunAt(i).font;
-		run.color = fRuns->RunAt(i).color;
-	}
-	if (length != NULL)
+	text_run_array* array = fBuffer->RunArray(startOffset, endOffset);
+	if (array != NULL && length != NULL)
 		*length = int32(sizeof(text_run_array) + sizeof(text_run) * (array->count - 1));
 	return array;
 }
@@ -1207,7 +1119,7 @@ BTextView::RunArray(int32 startOffset, int32 endOffset, int32* length) const
 int32
 BTextView::CountLines() const
 {
-	return fLayout->CountLines();
+	return fBuffer->Layout().CountLines();
 }
 
 
@@ -1222,7 +1134,7 @@ void
 BTextView::GoToLine(int32 lineIndex)
 {
 	const int32 line = std::clamp<int32>(lineIndex, 0, CountLines() - 1);
-	const int32 offset = fLayout->LineAt(line).offset;
+	const int32 offset = fBuffer->Layout().LineAt(line).offset;
 	Select(offset, offset);
 	ScrollToOffset(offset);
 }
@@ -1231,14 +1143,14 @@ BTextView::GoToLine(int32 lineIndex)
 int32
 BTextView::LineAt(int32 offset) const
 {
-	return fLayout->LineOf(std::clamp<int32>(offset, 0, TextLength()));
+	return fBuffer->Layout().LineOf(std::clamp<int32>(offset, 0, TextLength()));
 }
 
 
 int32
 BTextView::LineAt(BPoint point) const
 {
-	return fLayout->LineAtY(point.y - fTextRect.top);
+	return fBuffer->Layout().LineAtY(point.y - fTextRect.top);
 }
 
 
@@ -1246,11 +1158,12 @@ BPoint
 BTextView::PointAt(int32 offset, float* height) const
 {
 	offset = std::clamp<int32>(offset, 0, TextLength());
-	const int32 line = fLayout->LineOf(offset);
-	const TextLayout::Line& metrics = fLayout->LineAt(line);
+	const int32 line = fBuffer->Layout().LineOf(offset);
+	const TextLayout::Line& metrics = fBuffer->Layout().LineAt(line);
 	if (height != NULL)
 		*height = metrics.height;
-	return BPoint(LineLeft(line) + fLayout->XOf(line, offset), fTextRect.top + metrics.top);
+	return BPoint(LineLeft(line) + fBuffer->Layout().XOf(line, offset),
+		fTextRect.top + metrics.top);
 }
 
 
@@ -1258,10 +1171,10 @@ int32
 BTextView::OffsetAt(BPoint point) const
 {
 	const float y = point.y - fTextRect.top;
-	if (y >= fLayout->Height())
+	if (y >= fBuffer->Layout().Height())
 		return TextLength();
-	const int32 line = fLayout->LineAtY(std::max(0.0f, y));
-	return fLayout->OffsetAtX(line, point.x - LineLeft(line));
+	const int32 line = fBuffer->Layout().LineAtY(std::max(0.0f, y));
+	return fBuffer->Layout().OffsetAtX(line, point.x - LineLeft(line));
 }
 
 
@@ -1272,7 +1185,7 @@ BTextView::OffsetAt(int32 line) const
 		return 0;
 	if (line >= CountLines())
 		return TextLength();
-	return fLayout->LineAt(line).offset;
+	return fBuffer->Layout().LineAt(line).offset;
 }
 
 
@@ -1281,14 +1194,14 @@ BTextView::LineWidth(int32 lineIndex) const
 {
 	if (lineIndex < 0 || lineIndex >= CountLines())
 		return 0;
-	return fLayout->LineWidth(lineIndex);
+	return fBuffer->Layout().LineWidth(lineIndex);
 }
 
 
 float
 BTextView::LineHeight(int32 lineIndex) const
 {
-	return fLayout->LineAt(std::clamp<int32>(lineIndex, 0, CountLines() - 1)).height;
+	return fBuffer->Layout().LineAt(std::clamp<int32>(lineIndex, 0, CountLines() - 1)).height;
 }
 
 
@@ -1297,8 +1210,8 @@ BTextView::TextHeight(int32 startLine, int32 endLine) const
 {
 	const int32 first = std::clamp<int32>(startLine, 0, CountLines() - 1);
 	const int32 last = std::clamp<int32>(endLine, first, CountLines() - 1);
-	const TextLayout::Line& end = fLayout->LineAt(last);
-	return end.top + end.height - fLayout->LineAt(first).top;
+	const TextLayout::Line& end = fBuffer->Layout().LineAt(last);
+	return end.top + end.height - fBuffer->Layout().LineAt(first).top;
 }
 
 
@@ -1365,25 +1278,31 @@ BTextView::SetInsets(float left, float top, float right, float bottom)
 void
 BTextView::SetTabWidth(float width)
 {
-	if (width <= 0 || width == fLayout->TabWidth())
+	if (width <= 0 || width == TabWidth())
 		return;
-	fLayout->SetTabWidth(width);
-	LayoutAll();
+	fBuffer->SetTabWidth(width);
+	LaidOut();
 }
 
 
 float
 BTextView::TabWidth() const
 {
-	return fLayout->TabWidth();
+	return fBuffer->Layout().TabWidth();
 }
 
 
 void
 BTextView::LayoutAll()
 {
-	fLayout->SetWrapping(fLayout->Wraps(), fTextRect.Width());
-	fLayout->Rebuild();
+	fBuffer->LayOut(DoesWordWrap(), fTextRect.Width());
+	LaidOut();
+}
+
+
+void
+BTextView::LaidOut()
+{
 	if (fResizable)
 		UpdateTextRectWidth();
 	Invalidate();
@@ -1396,7 +1315,7 @@ BTextView::LayoutAll()
 void
 BTextView::UpdateTextRectWidth()
 {
-	const float width = std::ceil(fLayout->MaxLineWidth()) + 2;
+	const float width = std::ceil(fBuffer->Layout().MaxLineWidth()) + 2;
 	if (fTextRect.Width() == width)
 		return;
 	const float delta = width - fTextRect.Width();
@@ -1416,7 +1335,7 @@ BTextView::UpdateScrollBars()
 	const BRect bounds = Bounds();
 	const float inset = std::max(0.0f, fTextRect.top);
 	if (BScrollBar* bar = ScrollBarOf(B_VERTICAL)) {
-		const float content = fLayout->Height() + 2 * inset;
+		const float content = fBuffer->Layout().Height() + 2 * inset;
 		const float visible = bounds.Height() + 1;
 		const float line = LineHeight(0);
 		bar->SetRange(0, std::max(0.0f, std::ceil(content - visible)));
@@ -1424,7 +1343,7 @@ BTextView::UpdateScrollBars()
 		bar->SetSteps(line, std::max(line, visible - line));
 	}
 	if (BScrollBar* bar = ScrollBarOf(B_HORIZONTAL)) {
-		const float content = fLayout->MaxLineWidth() + 2 * std::max(0.0f, fTextRect.left);
+		const float content = fBuffer->Layout().MaxLineWidth() + 2 * std::max(0.0f, fTextRect.left);
 		const float visible = bounds.Width() + 1;
 		bar->SetRange(0, std::max(0.0f, std::ceil(content - visible)));
 		bar->SetProportion(content > 0 ? std::min(1.0f, visible / content) : 1.0f);
@@ -1488,9 +1407,8 @@ BTextView::MakeResizable(bool resizable, BView* resizeView)
 {
 	fResizable = resizable;
 	fResizeView = resizable ? resizeView : NULL;
-	if (resizable)
-		fLayout->SetWrapping(false, fTextRect.Width());
-	LayoutAll();
+	fBuffer->LayOut(DoesWordWrap() && !resizable, fTextRect.Width());
+	LaidOut();
 }
 
 
@@ -1504,17 +1422,17 @@ BTextView::IsResizable() const
 void
 BTextView::SetWordWrap(bool wrap)
 {
-	if (wrap == fLayout->Wraps())
+	if (wrap == DoesWordWrap())
 		return;
-	fLayout->SetWrapping(wrap && !fResizable, fTextRect.Width());
-	LayoutAll();
+	fBuffer->LayOut(wrap && !fResizable, fTextRect.Width());
+	LaidOut();
 }
 
 
 bool
 BTextView::DoesWordWrap() const
 {
-	return fLayout->Wraps();
+	return fBuffer->Layout().Wraps();
 }
 
 
@@ -1554,7 +1472,7 @@ BTextView::SetMaxBytes(int32 max)
 {
 	fMaxBytes = std::max<int32>(0, max);
 	if (TextLength() > fMaxBytes)
-		Delete(TextLayout::CharStartAtOrBefore(fText, fMaxBytes), TextLength());
+		Delete(fBuffer->CharStartAtOrBefore(fMaxBytes), TextLength());
 }
 
 
@@ -1619,7 +1537,7 @@ BTextView::Copy(BClipboard* clipboard)
 	if (clipboard == NULL || start == finish || !clipboard->Lock())
 		return;
 	clipboard->Clear();
-	AddPlainText(clipboard->Data(), fText.substr(start, finish - start));
+	AddPlainText(clipboard->Data(), fBuffer->Text().substr(start, finish - start));
 	clipboard->Commit();
 	clipboard->Unlock();
 }
@@ -1674,7 +1592,7 @@ BTextView::Undo(BClipboard*)
 		DeleteText(offset, offset + int32(removed.size()));
 	const int32 inserted = InsertAndMeasure(restored.data(), int32(restored.size()), offset,
 		NULL);
-	fUndo->Undone(fText.substr(offset, inserted));
+	fUndo->Undone(fBuffer->Text().substr(offset, inserted));
 	fGoalX = -1;
 	Select(offset, offset + inserted);
 	SelectionChanged();
@@ -1768,12 +1686,13 @@ BTextView::InvalidateLines(int32 firstLine, int32 lastLine, bool toBottom)
 	if (Window() == NULL)
 		return;
 	const BRect bounds = Bounds();
-	const TextLayout::Line& first = fLayout->LineAt(std::clamp<int32>(firstLine, 0,
+	const TextLayout::Line& first = fBuffer->Layout().LineAt(std::clamp<int32>(firstLine, 0,
 		CountLines() - 1));
-	const TextLayout::Line& last = fLayout->LineAt(std::clamp<int32>(lastLine, 0,
+	const TextLayout::Line& last = fBuffer->Layout().LineAt(std::clamp<int32>(lastLine, 0,
 		CountLines() - 1));
 	const float top = fTextRect.top + first.top;
-	const float bottom = toBottom ? std::max(bounds.bottom, fTextRect.top + fLayout->Height())
+	const float bottom = toBottom
+		? std::max(bounds.bottom, fTextRect.top + fBuffer->Layout().Height())
 		: fTextRect.top + last.top + last.height;
 	const BRect dirty = BRect(bounds.left, std::max(top, bounds.top), bounds.right,
 		std::min(bottom, bounds.bottom));

@@ -14,8 +14,7 @@
 class BClipboard;
 class BMessageRunner;
 class BScrollBar;
-class TextLayout;
-class TextLayoutRuns;
+class TextBuffer;
 class TextUndoRecord;
 
 struct text_run {
@@ -167,8 +166,6 @@ public:
 	bool DoesUndo() const;
 
 private:
-	struct Style;
-
 	void Init(BRect textRect, const BFont* font, const rgb_color* color);
 
 	// Editing as the user does it: recorded for undo.
@@ -176,19 +173,14 @@ private:
 	void TypeBytes(const char* bytes, int32 numBytes);
 	void EraseBackward();
 	void EraseForward();
-	void ApplyRuns(int32 offset, int32 length, const text_run_array* runs);
 	int32 InsertAndMeasure(const char* text, int32 length, int32 offset,
 		const text_run_array* runs);
-	void TextChanged(int32 start, int32 oldEnd, int32 newEnd);
-	void StyleChanged(int32 start, int32 end);
 
 	// Keys.
 	uint32 CurrentModifiers() const;
 	bool HandleCommandKey(char key);
 	void MoveCaret(int32 offset, bool extend);
 	void MoveVertically(int32 lines, bool extend);
-	int32 WordStart(int32 offset) const;
-	int32 WordEnd(int32 offset) const;
 	bool IsDisallowed(const char* bytes, int32 numBytes) const;
 
 	// Mouse.
@@ -197,7 +189,6 @@ private:
 	// middle click inserts it.
 	void OfferPrimarySelection() const;
 	void PastePrimarySelection(BPoint where);
-	void SelectWordAt(int32 offset, int32* start, int32* end) const;
 
 	// Caret and drawing.
 	bool ShowsActive() const;
@@ -214,13 +205,14 @@ private:
 
 	// Geometry.
 	void LayoutAll();
+	// The view follows a new layout of all lines, or of the lines from firstLine to lastLine.
+	void LaidOut();
+	void Relaid(int32 firstLine, int32 lastLine, bool linesBelowMoved);
 	void UpdateTextRectWidth();
 	void UpdateScrollBars();
 	BScrollBar* ScrollBarOf(orientation posture) const;
 
-	std::string fText;
-	std::unique_ptr<TextLayoutRuns> fRuns;
-	std::unique_ptr<TextLayout> fLayout;
+	std::unique_ptr<TextBuffer> fBuffer;
 	BRect fTextRect;
 	float fRightInset;
 	int32 fAnchor;
@@ -236,7 +228,8 @@ private:
 	std::vector<uint32> fDisallowed;
 	bool fAutoindent;
 
-	std::unique_ptr<Style> fTypingStyle;
+	// The style of the next typed text, when it is not that of the text before the caret.
+	std::unique_ptr<text_run> fTypingStyle;
 	bool fDoesUndo;
 	std::unique_ptr<TextUndoRecord> fUndo;
 
