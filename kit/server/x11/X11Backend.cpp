@@ -2,20 +2,18 @@
 
 #include "X11Atoms.h"
 #include "X11CallQueue.h"
-#include "X11ClickCounter.h"
-#include "X11PointerPresence.h"
 #include "X11Clipboard.h"
 #include "X11ErrorTrap.h"
+#include "X11EventTranslator.h"
+#include "X11Geometry.h"
 #include "X11Image.h"
 #include "X11KeyMap.h"
+#include "X11PointerPresence.h"
 #include "X11Window.h"
-#include "X11WindowIcon.h"
+#include "X11WindowHints.h"
 #include "XdndTarget.h"
 
-#include "RunningExecutable.h"
-
 #include <AppDefs.h>
-#include <EntryRef.h>
 #include <Message.h>
 #include <OS.h>
 #include <String.h>
@@ -30,13 +28,10 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <future>
 #include <climits>
-#include <clocale>
 #include <cmath>
 #include <cstring>
 
@@ -47,133 +42,9 @@ using namespace std::chrono_literals;
 constexpr auto kAnswerTimeout = 1000ms;
 constexpr auto kClipboardTimeout = 1000ms;
 
-constexpr long kNetWmStateRemove = 0;
-constexpr long kNetWmStateAdd = 1;
-constexpr long kSourceApplication = 1;
-constexpr unsigned long kAllDesktops = 0xffffffff;
-
-// _MOTIF_WM_HINTS, as every window manager still reads it.
-constexpr unsigned long kMotifFunctions = 1 << 0;
-constexpr unsigned long kMotifDecorations = 1 << 1;
-constexpr unsigned long kMotifFunctionResize = 1 << 1;
-constexpr unsigned long kMotifFunctionMove = 1 << 2;
-constexpr unsigned long kMotifFunctionMinimize = 1 << 3;
-constexpr unsigned long kMotifFunctionMaximize = 1 << 4;
-constexpr unsigned long kMotifFunctionClose = 1 << 5;
-constexpr unsigned long kMotifDecorBorder = 1 << 1;
-constexpr unsigned long kMotifDecorResizeHandle = 1 << 2;
-constexpr unsigned long kMotifDecorTitle = 1 << 3;
-constexpr unsigned long kMotifDecorMenu = 1 << 4;
-constexpr unsigned long kMotifDecorMinimize = 1 << 5;
-constexpr unsigned long kMotifDecorMaximize = 1 << 6;
-
-// A press this soon after the window became active is the one that activated it: window managers
-// focus on the press and then let it through.
-constexpr bigtime_t kActivationPress = 500000;
-
 constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask
 	| LeaveWindowMask | PointerMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask
 	| PropertyChangeMask | KeymapStateMask;
-
-X11Window::Area AreaOf(const BRect& rect)
-{
-	return {static_cast<int>(std::lround(rect.left)), static_cast<int>(std::lround(rect.top)),
-		std::max(1, static_cast<int>(std::lround(rect.right - rect.left)) + 1),
-		std::max(1, static_cast<int>(std::lround(rect.bottom - rect.top)) + 1)};
-}
-
-BRect RectOf(const X11Window::Area& area)
-{
-	return BRect(area.x, area.y, area.x + area.width - 1, area.y + area.height - 1);
-}
-
-// Files as references, the way file managers drop them; text as the platform's text drags carry it.
-BMessage* DropMessage(const XdndTarget::Drop& drop)
-{
-	if (drop.text) {
-		BMessage* message = new BMessage(B_MIME_DATA);
-		message->AddData("text/plain", B_MIME_TYPE, drop.text->data(), static_cast<ssize_t>(drop.text->size()));
-		return message;
-	}
-	BMessage* message = new BMessage(B_SIMPLE_DATA);
-	for (const std::string& path : drop.paths) {
-		entry_ref ref(path.c_str());
-		if (ref.IsValid())
-			message->AddRef("refs", &ref);
-	}
-	return message;
-}
-
-int32 ButtonMask(unsigned int button)
-{
-	switch (button) {
-		case Button1:
-			return B_PRIMARY_MOUSE_BUTTON;
-		case Button2:
-			return B_TERTIARY_MOUSE_BUTTON;
-		case Button3:
-			return B_SECONDARY_MOUSE_BUTTON;
-		default:
-			return 0;
-	}
-}
-
-int32 ButtonsOf(unsigned int state)
-{
-	int32 buttons = 0;
-	if (state & Button1Mask)
-		buttons |= B_PRIMARY_MOUSE_BUTTON;
-	if (state & Button2Mask)
-		buttons |= B_TERTIARY_MOUSE_BUTTON;
-	if (state & Button3Mask)
-		buttons |= B_SECONDARY_MOUSE_BUTTON;
-	return buttons;
-}
-
-// The locale the program runs in for text: the one it set, else the one the environment names.
-std::string LocaleName()
-{
-	const char* set = std::setlocale(LC_CTYPE, nullptr);
-	if (set != nullptr && std::strcmp(set, "C") != 0)
-		return set;
-	for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-		const char* value = std::getenv(variable);
-		if (value != nullptr && value[0] != '\0')
-			return value;
-	}
-	return "C";
-}
-
-// The display's pixels and the kit's points: a point covers scale x scale pixels.
-
-int PointOf(int pixels, int scale)
-{
-	return pixels >= 0 ? pixels / scale : -((-pixels + scale - 1) / scale);
-}
-
-BPoint PointsOf(int x, int y, int scale)
-{
-	return BPoint(PointOf(x, scale), PointOf(y, scale));
-}
-
-X11Window::Area PointsOf(const X11Window::Area& pixels, int scale)
-{
-	int left = PointOf(pixels.x, scale);
-	int top = PointOf(pixels.y, scale);
-	return {left, top, std::max(1, PointOf(pixels.x + pixels.width, scale) - left),
-		std::max(1, PointOf(pixels.y + pixels.height, scale) - top)};
-}
-
-BRect PointsOf(const BRect& pixels, int scale)
-{
-	return BRect(PointOf(static_cast<int>(pixels.left), scale), PointOf(static_cast<int>(pixels.top), scale),
-		PointOf(static_cast<int>(pixels.right) + 1, scale) - 1, PointOf(static_cast<int>(pixels.bottom) + 1, scale) - 1);
-}
-
-X11Window::Area PixelsOf(const X11Window::Area& points, int scale)
-{
-	return {points.x * scale, points.y * scale, points.width * scale, points.height * scale};
-}
 
 // Pixels per point: GDK_SCALE when it is set, as GTK reads it, else whole multiples of 96 dpi in
 // the Xft.dpi resource that desktops set for dense screens.
@@ -197,14 +68,6 @@ int ScaleOf(Display* display)
 		dpi = std::strtod(value.addr, nullptr);
 	XrmDestroyDatabase(database);
 	return static_cast<int>(std::clamp(static_cast<long>(dpi / 96), 1l, kMaxScale));
-}
-
-BMessage* InputEvent(uint32 what, uint32 modifiers)
-{
-	BMessage* event = new BMessage(what);
-	event->AddInt64("when", system_time());
-	event->AddInt32("modifiers", static_cast<int32>(modifiers));
-	return event;
 }
 
 }
@@ -236,17 +99,15 @@ X11Backend::X11Backend(Display* display)
 	fSharedMemory(X11Image::SharedMemoryAvailable(display)),
 	fAtoms(std::make_unique<X11Atoms>(display)),
 	fQueue(std::make_unique<X11CallQueue>()),
-	fClicks(std::make_unique<X11ClickCounter>()),
 	fPointerPresence(std::make_unique<X11PointerPresence>()),
-	fInstanceName(RunningExecutable::Name("kit")),
-	fClassName(fInstanceName)
+	fTranslator(std::make_unique<X11EventTranslator>(fScale,
+		[display](unsigned int keycode) { return XkbKeycodeToKeysym(display, keycode, 0, 0); }, system_time,
+		*fPointerPresence))
 {
-	if (!fClassName.empty())
-		fClassName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fClassName[0])));
 	fHelper = XCreateSimpleWindow(fDisplay, fRoot, -10, -10, 1, 1, 0, 0, 0);
 	XSelectInput(fDisplay, fHelper, PropertyChangeMask);
-	XChangeProperty(fDisplay, fHelper, fAtoms->wmClientLeader, XA_WINDOW, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(&fHelper), 1);
+	// The helper window leads the group of the program's windows.
+	fHints = std::make_unique<X11WindowHints>(fDisplay, *fAtoms, fHelper, fScale);
 	fGC = XCreateGC(fDisplay, fHelper, 0, nullptr);
 	fClipboard = std::make_unique<X11Clipboard>(fDisplay, *fAtoms, fHelper, fAtoms->clipboard,
 		fAtoms->kitSelection);
@@ -355,32 +216,26 @@ void X11Backend::HandleEvent(XEvent& event)
 			HandleButton(window, event);
 			break;
 		case MotionNotify:
-			HandleMotion(window, event);
+			// Only the latest position of a burst matters; the ones before it are stale.
+			while (XCheckTypedWindowEvent(fDisplay, event.xmotion.window, MotionNotify, &event)) {
+			}
+			Deliver(window.Id(), fTranslator->Motion(window, event.xmotion));
 			break;
 		case EnterNotify:
 		case LeaveNotify:
-			HandleCrossing(window, event);
+			Deliver(window.Id(), fTranslator->Crossing(window, event.xcrossing));
 			break;
 		case FocusIn:
 		case FocusOut:
 			HandleFocus(window, event);
 			break;
 		case KeymapNotify:
-			fHeldModifiers.clear();
-			for (int code = 8; code < 256; code++) {
-				if (event.xkeymap.key_vector[code / 8] & (1 << (code % 8))) {
-					if (uint32 bits = X11KeyMap::ModifierOf(XkbKeycodeToKeysym(fDisplay, code, 0, 0)))
-						fHeldModifiers[code] = bits;
-				}
-			}
+			fTranslator->KeymapChanged(event.xkeymap.key_vector);
 			break;
 		case Expose: {
 			X11Window::Area area{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
-			if (!window.Repaint(fDisplay, fGC, area)) {
-				BMessage* exposed = new BMessage(kServerWindowExposed);
-				exposed->AddRect("frame", RectOf(PointsOf(area, fScale)));
-				Deliver(window.Id(), exposed);
-			}
+			if (!window.Repaint(fDisplay, fGC, area))
+				Deliver(window.Id(), fTranslator->Exposed(area));
 			break;
 		}
 		case ConfigureNotify:
@@ -396,7 +251,8 @@ void X11Backend::HandleEvent(XEvent& event)
 			fPointerPresence->Change(window, false);
 			break;
 		case PropertyNotify:
-			HandleProperty(window, event);
+			if (std::optional<bool> minimized = fHints->MinimizedIn(window, event.xproperty.atom))
+				Deliver(window.Id(), fTranslator->Minimized(window, *minimized));
 			break;
 		case ClientMessage:
 			HandleClientMessage(window, event);
@@ -409,211 +265,68 @@ void X11Backend::HandleEvent(XEvent& event)
 void X11Backend::HandleKey(X11Window& window, XEvent& event)
 {
 	XKeyEvent& key = event.xkey;
-	bool down = event.type == KeyPress;
 	KeySym unshifted = XLookupKeysym(&key, 0);
 	if (X11KeyMap::ModifierOf(unshifted) != 0) {
-		ModifierKeyChanged(window, key.keycode, down, key.state);
+		Deliver(window.Id(), fTranslator->ModifierKey(key));
 		return;
 	}
+	bool down = key.type == KeyPress;
 	char buffer[64];
-	KeySym keysym = NoSymbol;
-	std::string text;
+	X11EventTranslator::KeyLookup lookup{NoSymbol, "", unshifted};
 	if (window.inputContext != nullptr && down) {
 		Status status = 0;
-		int length = Xutf8LookupString(window.inputContext, &key, buffer, sizeof(buffer), &keysym, &status);
+		int length = Xutf8LookupString(window.inputContext, &key, buffer, sizeof(buffer), &lookup.keysym, &status);
 		if (status == XLookupChars || status == XLookupBoth)
-			text.assign(buffer, length);
+			lookup.text.assign(buffer, length);
 	} else {
-		int length = XLookupString(&key, buffer, sizeof(buffer), &keysym, nullptr);
-		text = length == 1 && static_cast<unsigned char>(buffer[0]) < 0x20 ? std::string(buffer, 1)
-			: X11KeyMap::TextOf(keysym);
+		int length = XLookupString(&key, buffer, sizeof(buffer), &lookup.keysym, nullptr);
+		lookup.text = length == 1 && static_cast<unsigned char>(buffer[0]) < 0x20 ? std::string(buffer, 1)
+			: X11KeyMap::TextOf(lookup.keysym);
 	}
-	if (keysym == NoSymbol)
-		keysym = XLookupKeysym(&key, key.state & ShiftMask ? 1 : 0);
-	X11KeyMap::Key translated = X11KeyMap::Translate(keysym, text, unshifted, key.keycode);
-
-	int32 repeat = 0;
-	if (down) {
-		NoteUserTime(window, key.time);
-		window.activating = false;
-		auto [held, inserted] = fKeysDown.try_emplace(key.keycode, 0);
-		repeat = inserted ? 0 : ++held->second;
-	} else {
-		fKeysDown.erase(key.keycode);
-	}
-	uint32 modifiers = ModifiersOf(key.state);
-	if (translated.bytes.empty()) {
-		BMessage* unmapped = InputEvent(down ? B_UNMAPPED_KEY_DOWN : B_UNMAPPED_KEY_UP, modifiers);
-		unmapped->AddInt32("key", translated.code);
-		Deliver(window.Id(), unmapped);
-		return;
-	}
-	BMessage* message = InputEvent(down ? B_KEY_DOWN : B_KEY_UP, modifiers);
-	message->AddString("bytes", translated.bytes.c_str());
-	message->AddInt8("byte", static_cast<int8>(translated.bytes[0]));
-	message->AddInt32("key", translated.code);
-	message->AddInt32("raw_char", translated.rawChar);
-	if (repeat > 0)
-		message->AddInt32("be:key_repeat", repeat);
-	Deliver(window.Id(), message);
-}
-
-void X11Backend::ModifierKeyChanged(X11Window& window, unsigned int keycode, bool down, unsigned int state)
-{
-	uint32 old = ModifiersOf(state);
+	if (lookup.keysym == NoSymbol)
+		lookup.keysym = XLookupKeysym(&key, key.state & ShiftMask ? 1 : 0);
 	if (down)
-		fHeldModifiers[keycode] = X11KeyMap::ModifierOf(XkbKeycodeToKeysym(fDisplay, keycode, 0, 0));
-	else
-		fHeldModifiers.erase(keycode);
-	uint32 now = 0;
-	for (const auto& [code, bits] : fHeldModifiers)
-		now |= bits;
-	now |= X11KeyMap::LockBits(state);
-	if (now == old)
-		return;
-	BMessage* changed = InputEvent(B_MODIFIERS_CHANGED, now);
-	changed->AddInt32("be:old_modifiers", static_cast<int32>(old));
-	Deliver(window.Id(), changed);
+		fHints->NoteUserTime(window, key.time);
+	Deliver(window.Id(), fTranslator->Key(window, key, lookup));
 }
 
-uint32 X11Backend::ModifiersOf(unsigned int state) const
+void X11Backend::HandleButton(X11Window& window, const XEvent& event)
 {
-	// The keys seen going down give the sides; the event's own state corrects keys released while
-	// another client had the focus.
-	uint32 modifiers = 0;
-	for (const auto& [code, bits] : fHeldModifiers)
-		modifiers |= bits;
-	if (!(state & ShiftMask))
-		modifiers &= ~(B_SHIFT_KEY | B_LEFT_SHIFT_KEY | B_RIGHT_SHIFT_KEY);
-	if (!(state & ControlMask))
-		modifiers &= ~(B_CONTROL_KEY | B_LEFT_CONTROL_KEY | B_RIGHT_CONTROL_KEY);
-	if (!(state & Mod1Mask))
-		modifiers &= ~(B_COMMAND_KEY | B_LEFT_COMMAND_KEY | B_RIGHT_COMMAND_KEY);
-	if (!(state & Mod4Mask))
-		modifiers &= ~(B_OPTION_KEY | B_LEFT_OPTION_KEY | B_RIGHT_OPTION_KEY);
-	if ((state & ShiftMask) && !(modifiers & B_SHIFT_KEY))
-		modifiers |= B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
-	if ((state & ControlMask) && !(modifiers & B_CONTROL_KEY))
-		modifiers |= B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
-	if ((state & Mod1Mask) && !(modifiers & B_COMMAND_KEY))
-		modifiers |= B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
-	if ((state & Mod4Mask) && !(modifiers & B_OPTION_KEY))
-		modifiers |= B_OPTION_KEY | B_LEFT_OPTION_KEY;
-	return modifiers | X11KeyMap::LockBits(state);
+	const XButtonEvent& button = event.xbutton;
+	std::unique_ptr<BMessage> message = fTranslator->Button(window, button);
+	if (message != nullptr && message->what == B_MOUSE_DOWN)
+		fHints->NoteUserTime(window, button.time);
+	Deliver(window.Id(), std::move(message));
 }
 
 uint32 X11Backend::ModifiersFromKeymap()
 {
 	char keys[32];
 	XQueryKeymap(fDisplay, keys);
-	uint32 modifiers = 0;
-	for (int code = 8; code < 256; code++) {
-		if (keys[code / 8] & (1 << (code % 8)))
-			modifiers |= X11KeyMap::ModifierOf(XkbKeycodeToKeysym(fDisplay, code, 0, 0));
-	}
+	return fTranslator->ModifiersOfKeymap(keys, PointerState());
+}
+
+unsigned int X11Backend::PointerState()
+{
 	Window root, child;
 	int rootX, rootY, x, y;
 	unsigned int state = 0;
 	XQueryPointer(fDisplay, fRoot, &root, &child, &rootX, &rootY, &x, &y, &state);
-	return modifiers | X11KeyMap::LockBits(state);
-}
-
-void X11Backend::HandleButton(X11Window& window, const XEvent& event)
-{
-	const XButtonEvent& button = event.xbutton;
-	uint32 modifiers = ModifiersOf(button.state);
-	if (button.button >= 4 && button.button <= 7) {
-		if (event.type != ButtonPress)
-			return;
-		float dx = button.button == 6 ? -1 : button.button == 7 ? 1 : 0;
-		float dy = button.button == 4 ? -1 : button.button == 5 ? 1 : 0;
-		BMessage* wheel = InputEvent(B_MOUSE_WHEEL_CHANGED, modifiers);
-		wheel->AddFloat("be:wheel_delta_x", dx);
-		wheel->AddFloat("be:wheel_delta_y", dy);
-		Deliver(window.Id(), wheel);
-		return;
-	}
-	int32 mask = ButtonMask(button.button);
-	if (mask == 0)
-		return;
-	bool down = event.type == ButtonPress;
-	int32 buttons = down ? ButtonsOf(button.state) | mask : ButtonsOf(button.state) & ~mask;
-	BMessage* message = InputEvent(down ? B_MOUSE_DOWN : B_MOUSE_UP, modifiers);
-	message->AddPoint("where", PointsOf(button.x, button.y, fScale));
-	message->AddPoint("screen_where", PointsOf(button.x_root, button.y_root, fScale));
-	message->AddInt32("buttons", buttons);
-	if (down) {
-		message->AddInt32("clicks",
-			fClicks->Press(button.button, window.Id(), button.x_root, button.y_root, system_time()));
-		if (window.activating && system_time() - window.activatedAt < kActivationPress)
-			message->AddBool("be:activating", true);
-		window.activating = false;
-		NoteUserTime(window, button.time);
-	}
-	Deliver(window.Id(), message);
-}
-
-void X11Backend::HandleMotion(X11Window& window, XEvent& event)
-{
-	// Only the latest position of a burst matters; the ones before it are stale.
-	while (XCheckTypedWindowEvent(fDisplay, event.xmotion.window, MotionNotify, &event)) {
-	}
-	const XMotionEvent& motion = event.xmotion;
-	BMessage* message = InputEvent(B_MOUSE_MOVED, ModifiersOf(motion.state));
-	message->AddPoint("where", PointsOf(motion.x, motion.y, fScale));
-	message->AddPoint("screen_where", PointsOf(motion.x_root, motion.y_root, fScale));
-	message->AddInt32("buttons", ButtonsOf(motion.state));
-	message->AddInt32("be:transit", window.pointerInside ? 0 : 1);
-	fPointerPresence->Change(window, true);
-	Deliver(window.Id(), message);
-}
-
-void X11Backend::HandleCrossing(X11Window& window, const XEvent& event)
-{
-	const XCrossingEvent& crossing = event.xcrossing;
-	if (crossing.mode != NotifyNormal || crossing.detail == NotifyInferior)
-		return;
-	bool entered = event.type == EnterNotify;
-	if (entered == window.pointerInside)
-		return;
-	fPointerPresence->Change(window, entered);
-	BMessage* message = InputEvent(B_MOUSE_MOVED, ModifiersOf(crossing.state));
-	message->AddPoint("where", PointsOf(crossing.x, crossing.y, fScale));
-	message->AddPoint("screen_where", PointsOf(crossing.x_root, crossing.y_root, fScale));
-	message->AddInt32("buttons", ButtonsOf(crossing.state));
-	message->AddInt32("be:transit", entered ? 1 : 2);
-	Deliver(window.Id(), message);
+	return state;
 }
 
 void X11Backend::HandleFocus(X11Window& window, const XEvent& event)
 {
 	const XFocusChangeEvent& focus = event.xfocus;
-	if (focus.detail == NotifyPointer || focus.detail == NotifyInferior || focus.mode == NotifyGrab
-		|| focus.mode == NotifyUngrab)
+	if (!X11EventTranslator::IsFocusChange(focus))
 		return;
-	bool active = event.type == FocusIn;
 	if (window.inputContext != nullptr) {
-		if (active)
+		if (focus.type == FocusIn)
 			XSetICFocus(window.inputContext);
 		else
 			XUnsetICFocus(window.inputContext);
 	}
-	if (!active)
-		fKeysDown.clear();
-	if (active == window.active)
-		return;
-	window.active = active;
-	// Window managers focus on a press and then let it through: a button held now means the press
-	// that follows is the one that activated the window.
-	Window root, child;
-	int rootX, rootY, x, y;
-	unsigned int state = 0;
-	XQueryPointer(fDisplay, fRoot, &root, &child, &rootX, &rootY, &x, &y, &state);
-	window.activating = active && ButtonsOf(state) != 0;
-	window.activatedAt = system_time();
-	BMessage* message = new BMessage(B_WINDOW_ACTIVATED);
-	message->AddBool("active", active);
-	Deliver(window.Id(), message);
+	Deliver(window.Id(), fTranslator->Focus(window, focus, [this] { return PointerState(); }));
 }
 
 void X11Backend::HandleConfigure(X11Window& window)
@@ -627,59 +340,9 @@ void X11Backend::HandleConfigure(X11Window& window)
 	Window child;
 	XTranslateCoordinates(fDisplay, window.xid, fRoot, 0, 0, &x, &y, &child);
 	X11Window::Area now{x, y, attributes.width, attributes.height};
-	X11Window::Area before = window.reported;
-	window.reported = now;
 	window.SetFrame(now);
-	if (now.x != before.x || now.y != before.y) {
-		BMessage* moved = new BMessage(B_WINDOW_MOVED);
-		moved->AddInt64("when", system_time());
-		moved->AddPoint("where", PointsOf(now.x, now.y, fScale));
-		Deliver(window.Id(), moved);
-	}
-	if (now.width != before.width || now.height != before.height) {
-		BMessage* resized = new BMessage(B_WINDOW_RESIZED);
-		resized->AddInt64("when", system_time());
-		X11Window::Area size = PointsOf(now, fScale);
-		resized->AddFloat("width", size.width - 1);
-		resized->AddFloat("height", size.height - 1);
-		Deliver(window.Id(), resized);
-	}
-}
-
-void X11Backend::HandleProperty(X11Window& window, const XEvent& event)
-{
-	Atom property = event.xproperty.atom;
-	if (property != fAtoms->wmState && property != fAtoms->netWmState)
-		return;
-	Atom type = None;
-	int format = 0;
-	unsigned long count = 0, after = 0;
-	unsigned char* data = nullptr;
-	if (XGetWindowProperty(fDisplay, window.xid, property, 0, 64, False, AnyPropertyType, &type, &format, &count,
-			&after, &data) != Success)
-		return;
-	if (data == nullptr) {
-		if (property == fAtoms->wmState)
-			SetMinimized(window, false);
-		return;
-	}
-	const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
-	if (property == fAtoms->wmState && format == 32 && count >= 1)
-		SetMinimized(window, values[0] == IconicState);
-	else if (property == fAtoms->netWmState && format == 32)
-		SetMinimized(window, std::find(values, values + count, fAtoms->netWmStateHidden) != values + count);
-	XFree(data);
-}
-
-void X11Backend::SetMinimized(X11Window& window, bool minimized)
-{
-	if (window.minimized == minimized)
-		return;
-	window.minimized = minimized;
-	BMessage* message = new BMessage(B_MINIMIZE);
-	message->AddInt64("when", system_time());
-	message->AddBool("minimize", minimized);
-	Deliver(window.Id(), message);
+	for (std::unique_ptr<BMessage>& message : fTranslator->Configured(window, now))
+		Deliver(window.Id(), std::move(message));
 }
 
 void X11Backend::HandleClientMessage(X11Window& window, const XEvent& event)
@@ -687,14 +350,14 @@ void X11Backend::HandleClientMessage(X11Window& window, const XEvent& event)
 	const XClientMessageEvent& message = event.xclient;
 	if (message.message_type == fAtoms->wmProtocols
 		&& static_cast<Atom>(message.data.l[0]) == fAtoms->wmDeleteWindow) {
-		Deliver(window.Id(), new BMessage(B_QUIT_REQUESTED));
+		Deliver(window.Id(), std::make_unique<BMessage>(B_QUIT_REQUESTED));
 		return;
 	}
 	if (message.message_type == fAtoms->wmProtocols && static_cast<Atom>(message.data.l[0]) == fAtoms->netWmPing) {
 		// The window's own thread answers, so that a window that hangs is seen to.
-		BMessage* ping = new BMessage(kServerPing);
+		auto ping = std::make_unique<BMessage>(kServerPing);
 		ping->AddInt64("serial", static_cast<int64>(static_cast<unsigned long>(message.data.l[1])));
-		Deliver(window.Id(), ping);
+		Deliver(window.Id(), std::move(ping));
 		return;
 	}
 	if (fXdnd->HandleClientMessage(message) && fXdnd->DropStarted())
@@ -711,11 +374,7 @@ void X11Backend::HandleSelectionNotify(const XEvent& event)
 	std::shared_ptr<X11Window> window = FindX(drop->window);
 	if (window == nullptr)
 		return;
-	BMessage* message = DropMessage(*drop);
-	message->AddPoint("_drop_point_", PointsOf(drop->rootX, drop->rootY, fScale));
-	message->AddPoint("_drop_offset_", BPoint(0, 0));
-	message->AddInt32("modifiers", static_cast<int32>(fDropModifiers));
-	Deliver(window->Id(), message);
+	Deliver(window->Id(), fTranslator->Dropped(*drop, fDropModifiers));
 }
 
 void X11Backend::HandleRootEvent(const XEvent& event)
@@ -723,7 +382,7 @@ void X11Backend::HandleRootEvent(const XEvent& event)
 	if (event.type == PropertyNotify) {
 		if (event.xproperty.atom != fAtoms->netCurrentDesktop)
 			return;
-		int32 workspace = static_cast<int32>(RootCardinal(fAtoms->netCurrentDesktop, 0));
+		int32 workspace = static_cast<int32>(fHints->CurrentWorkspace());
 		std::vector<std::pair<backend_window, uint32>> windows;
 		{
 			std::lock_guard<std::mutex> lock(fWindowsLock);
@@ -731,10 +390,10 @@ void X11Backend::HandleRootEvent(const XEvent& event)
 				windows.emplace_back(id, window->workspaces);
 		}
 		for (const auto& [id, workspaces] : windows) {
-			BMessage* message = new BMessage(B_WORKSPACE_ACTIVATED);
+			auto message = std::make_unique<BMessage>(B_WORKSPACE_ACTIVATED);
 			message->AddInt32("workspace", workspace);
 			message->AddBool("active", workspace < 32 && (workspaces & (1u << workspace)) != 0);
-			Deliver(id, message);
+			Deliver(id, std::move(message));
 		}
 		return;
 	}
@@ -770,45 +429,12 @@ BRect X11Backend::QueryScreenFrame()
 				frame = BRect(chosen->x, chosen->y, chosen->x + chosen->width - 1, chosen->y + chosen->height - 1);
 			XRRFreeMonitors(monitors);
 			if (frame.IsValid())
-				return PointsOf(frame, fScale);
+				return X11Geometry::PointsOf(frame, fScale);
 		}
 	}
 	XWindowAttributes root;
 	XGetWindowAttributes(fDisplay, fRoot, &root);
-	return PointsOf(BRect(0, 0, root.width - 1, root.height - 1), fScale);
-}
-
-std::vector<long> X11Backend::Cardinals(unsigned long xid, unsigned long property)
-{
-	Atom type = None;
-	int format = 0;
-	unsigned long count = 0, after = 0;
-	unsigned char* data = nullptr;
-	std::vector<long> values;
-	X11ErrorTrap trap(fDisplay);
-	if (XGetWindowProperty(fDisplay, xid, property, 0, 1024, False, XA_CARDINAL, &type, &format, &count, &after,
-			&data) == Success && data != nullptr) {
-		if (format == 32)
-			values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-		XFree(data);
-	}
-	return values;
-}
-
-long X11Backend::RootCardinal(unsigned long property, long fallback)
-{
-	Atom type = None;
-	int format = 0;
-	unsigned long count = 0, after = 0;
-	unsigned char* data = nullptr;
-	long value = fallback;
-	if (XGetWindowProperty(fDisplay, fRoot, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-			&data) == Success && data != nullptr) {
-		if (format == 32 && count == 1)
-			value = *reinterpret_cast<long*>(data);
-		XFree(data);
-	}
-	return value;
+	return X11Geometry::PointsOf(BRect(0, 0, root.width - 1, root.height - 1), fScale);
 }
 
 int32 X11Backend::ScaleFactor()
@@ -837,39 +463,9 @@ void X11Backend::CreateXWindow(const std::shared_ptr<X11Window>& created)
 	window.reported = frame;
 	window.image = std::make_unique<X11Image>(fDisplay, visual, depth, fSharedMemory);
 
-	XClassHint classHint{fInstanceName.data(), fClassName.data()};
-	XWMHints wmHints{};
-	wmHints.flags = InputHint | StateHint | WindowGroupHint;
-	wmHints.input = (window.flags & (kServerAvoidFocus | kServerPopUpKinds)) ? False : True;
-	wmHints.initial_state = NormalState;
-	// The helper window leads the group: the window manager treats the program's windows as one.
-	wmHints.window_group = fHelper;
-	// Sets WM_CLIENT_MACHINE from the host name too.
-	XSetWMProperties(fDisplay, window.xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
-	Atom protocols[] = {fAtoms->wmDeleteWindow, fAtoms->netWmPing};
-	XSetWMProtocols(fDisplay, window.xid, protocols, 2);
-	XChangeProperty(fDisplay, window.xid, fAtoms->wmClientLeader, XA_WINDOW, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(&fHelper), 1);
-	ApplyLocaleName(window);
-	// Opened by the user's last input, the window may take the focus; one that avoids the focus
-	// asks the window manager not to give it (time 0).
-	if (window.flags & kServerAvoidFocus)
-		NoteUserTime(window, 0);
-	else if (fLastTime != 0)
-		NoteUserTime(window, fLastTime);
-	long pid = getpid();
-	XChangeProperty(fDisplay, window.xid, fAtoms->netWmPid, XA_CARDINAL, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(&pid), 1);
-	ApplyTitle(window);
-	ApplyNormalHints(window);
-	ApplyLook(window);
-	ApplyStates(window);
-	ApplyWorkspaces(window);
+	fHints->ApplyNew(window, fLastTime);
 	ApplyOwner(window);
 	fXdnd->Advertise(window.xid);
-	if (!fWindowIcon)
-		fWindowIcon = std::make_unique<X11WindowIcon>();
-	fWindowIcon->ApplyTo(fDisplay, window.xid, fAtoms->netWmIcon);
 
 	AttachInputContext(window);
 	fByXid[window.xid] = created;
@@ -923,9 +519,7 @@ void X11Backend::CreateSaverXWindow(const std::shared_ptr<X11Window>& created)
 		&attributes);
 	window.reported = frame;
 	window.image = std::make_unique<X11Image>(fDisplay, visual, depth, fSharedMemory);
-	long pid = getpid();
-	XChangeProperty(fDisplay, window.xid, fAtoms->netWmPid, XA_CARDINAL, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(&pid), 1);
+	fHints->ApplySaver(window);
 	fByXid[window.xid] = created;
 }
 
@@ -1001,165 +595,6 @@ void X11Backend::DestroyXWindow(X11Window& window)
 	XFlush(fDisplay);
 }
 
-void X11Backend::ApplyTitle(X11Window& window)
-{
-	const unsigned char* title = reinterpret_cast<const unsigned char*>(window.title.c_str());
-	int length = static_cast<int>(window.title.size());
-	XChangeProperty(fDisplay, window.xid, fAtoms->netWmName, fAtoms->utf8String, 8, PropModeReplace, title, length);
-	XChangeProperty(fDisplay, window.xid, XA_WM_NAME, fAtoms->utf8String, 8, PropModeReplace, title, length);
-}
-
-void X11Backend::ApplyNormalHints(X11Window& window)
-{
-	X11Window::Area frame = window.Frame();
-	XSizeHints hints{};
-	// Static gravity: the position names the client area, not the window manager's frame.
-	hints.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
-	hints.x = frame.x;
-	hints.y = frame.y;
-	hints.width = frame.width;
-	hints.height = frame.height;
-	hints.win_gravity = StaticGravity;
-	hints.min_width = (static_cast<int>(window.minWidth) + 1) * fScale;
-	hints.min_height = (static_cast<int>(window.minHeight) + 1) * fScale;
-	hints.max_width = (static_cast<int>(std::min(window.maxWidth, 32766.0f / fScale)) + 1) * fScale;
-	hints.max_height = (static_cast<int>(std::min(window.maxHeight, 32766.0f / fScale)) + 1) * fScale;
-	// The user resizes by whole points.
-	hints.flags |= PResizeInc | PBaseSize;
-	hints.width_inc = hints.height_inc = fScale;
-	hints.base_width = hints.base_height = 0;
-	if (window.flags & kServerNotHResizable)
-		hints.min_width = hints.max_width = frame.width;
-	if (window.flags & kServerNotVResizable)
-		hints.min_height = hints.max_height = frame.height;
-	XSetWMNormalHints(fDisplay, window.xid, &hints);
-}
-
-void X11Backend::ApplyLook(X11Window& window)
-{
-	Atom type = fAtoms->netWmWindowTypeNormal;
-	if (window.flags & kServerDropDownMenu)
-		type = fAtoms->netWmWindowTypeDropdownMenu;
-	else if (window.flags & kServerPopUpMenu)
-		type = fAtoms->netWmWindowTypePopupMenu;
-	else if (window.flags & kServerToolTip)
-		type = fAtoms->netWmWindowTypeTooltip;
-	else if (window.feel == ServerFeel::kModalApp || window.feel == ServerFeel::kModalAll)
-		type = fAtoms->netWmWindowTypeDialog;
-	else if (window.look == ServerLook::kFloating)
-		type = fAtoms->netWmWindowTypeToolbar;
-	XChangeProperty(fDisplay, window.xid, fAtoms->netWmWindowType, XA_ATOM, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(&type), 1);
-
-	unsigned long functions = 0;
-	bool resizable = (window.flags & kServerNotResizable) != kServerNotResizable;
-	if (resizable)
-		functions |= kMotifFunctionResize;
-	if (!(window.flags & kServerNotMovable))
-		functions |= kMotifFunctionMove;
-	if (!(window.flags & kServerNotMinimizable))
-		functions |= kMotifFunctionMinimize;
-	if (resizable && !(window.flags & kServerNotZoomable))
-		functions |= kMotifFunctionMaximize;
-	if (!(window.flags & kServerNotClosable))
-		functions |= kMotifFunctionClose;
-	// The looks as X11 decorations (docs/window-looks.md): the document look has a resize handle,
-	// the titled look a title bar with its buttons, the floating look (a toolbar window) a title bar
-	// with a close button only, the modal and the bordered look a border without a title bar.
-	unsigned long decorations = 0;
-	unsigned long buttons = kMotifDecorMenu | kMotifDecorMinimize | kMotifDecorMaximize;
-	switch (window.look) {
-		case ServerLook::kDocument:
-			decorations = kMotifDecorBorder | kMotifDecorResizeHandle | kMotifDecorTitle | buttons;
-			break;
-		case ServerLook::kTitled:
-			decorations = kMotifDecorBorder | kMotifDecorTitle | buttons;
-			break;
-		case ServerLook::kFloating:
-			decorations = kMotifDecorBorder | kMotifDecorTitle;
-			break;
-		case ServerLook::kModal:
-		case ServerLook::kBordered:
-			decorations = kMotifDecorBorder;
-			break;
-		case ServerLook::kNone:
-			break;
-	}
-	if (!(functions & kMotifFunctionMinimize))
-		decorations &= ~kMotifDecorMinimize;
-	if (!(functions & kMotifFunctionMaximize))
-		decorations &= ~kMotifDecorMaximize;
-	unsigned long hints[5] = {kMotifFunctions | kMotifDecorations, functions, decorations, 0, 0};
-	XChangeProperty(fDisplay, window.xid, fAtoms->motifWmHints, fAtoms->motifWmHints, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(hints), 5);
-}
-
-void X11Backend::ApplyStates(X11Window& window)
-{
-	if (window.IsPopUp())
-		return;
-	bool above = window.feel == ServerFeel::kFloatingAll || window.feel == ServerFeel::kModalAll;
-	bool sticky = IsSticky(window);
-	if (window.mapped || window.shown) {
-		// A mapped window's state belongs to the window manager: ask it.
-		ChangeState(window, above, fAtoms->netWmStateAbove);
-		ChangeState(window, sticky, fAtoms->netWmStateSticky);
-		return;
-	}
-	std::vector<Atom> states;
-	if (above)
-		states.push_back(fAtoms->netWmStateAbove);
-	if (sticky)
-		states.push_back(fAtoms->netWmStateSticky);
-	XChangeProperty(fDisplay, window.xid, fAtoms->netWmState, XA_ATOM, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
-}
-
-void X11Backend::ChangeState(X11Window& window, bool add, unsigned long state)
-{
-	SendToRoot(window.xid, fAtoms->netWmState, add ? kNetWmStateAdd : kNetWmStateRemove, static_cast<long>(state),
-		0, kSourceApplication, 0);
-}
-
-void X11Backend::ApplyWorkspaces(X11Window& window)
-{
-	// A pop-up shows on whatever workspace is current.
-	if (window.IsPopUp())
-		return;
-	unsigned long desktop = kAllDesktops;
-	if (!IsSticky(window) && window.workspaces != 0)
-		desktop = static_cast<unsigned long>(std::countr_zero(window.workspaces));
-	if (window.shown) {
-		SendToRoot(window.xid, fAtoms->netWmDesktop, static_cast<long>(desktop), kSourceApplication, 0, 0, 0);
-		return;
-	}
-	XChangeProperty(fDisplay, window.xid, fAtoms->netWmDesktop, XA_CARDINAL, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(&desktop), 1);
-}
-
-// A window floating above all others follows the user to every workspace, as its feel promises.
-bool X11Backend::IsSticky(const X11Window& window) const
-{
-	return window.workspaces == kServerAllWorkspaces || window.feel == ServerFeel::kFloatingAll;
-}
-
-void X11Backend::ApplyLocaleName(X11Window& window)
-{
-	std::string locale = LocaleName();
-	XChangeProperty(fDisplay, window.xid, fAtoms->wmLocaleName, XA_STRING, 8, PropModeReplace,
-		reinterpret_cast<const unsigned char*>(locale.c_str()), static_cast<int>(locale.size()));
-}
-
-// The time of the user's last input in the window, so that the window manager can tell a window
-// the user is busy in from one that pops up and would steal the focus.
-void X11Backend::NoteUserTime(X11Window& window, unsigned long time)
-{
-	if (window.IsPopUp())
-		return;
-	XChangeProperty(fDisplay, window.xid, fAtoms->netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(&time), 1);
-}
-
 void X11Backend::ApplyOwner(X11Window& window)
 {
 	Window owner = None;
@@ -1169,10 +604,7 @@ void X11Backend::ApplyOwner(X11Window& window)
 		Window active = ActiveXWindow();
 		owner = active != None ? active : fHelper;
 	}
-	if (owner != None && owner != window.xid)
-		XSetTransientForHint(fDisplay, window.xid, owner);
-	else
-		XDeleteProperty(fDisplay, window.xid, XA_WM_TRANSIENT_FOR);
+	fHints->ApplyTransientFor(window, owner);
 }
 
 unsigned long X11Backend::ActiveXWindow() const
@@ -1277,22 +709,6 @@ bool X11Backend::MenuShown() const
 	return false;
 }
 
-void X11Backend::SendToRoot(unsigned long xid, unsigned long type, long l0, long l1, long l2, long l3, long l4)
-{
-	XEvent event{};
-	event.xclient.type = ClientMessage;
-	event.xclient.display = fDisplay;
-	event.xclient.window = xid;
-	event.xclient.message_type = type;
-	event.xclient.format = 32;
-	event.xclient.data.l[0] = l0;
-	event.xclient.data.l[1] = l1;
-	event.xclient.data.l[2] = l2;
-	event.xclient.data.l[3] = l3;
-	event.xclient.data.l[4] = l4;
-	XSendEvent(fDisplay, fRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-}
-
 bool X11Backend::WindowManagerRunning()
 {
 	// A window manager selects SubstructureRedirect on the root; only one client can.
@@ -1320,8 +736,7 @@ void X11Backend::ActivateX(X11Window& window)
 	}
 	if (WindowManagerRunning()) {
 		// A current timestamp: window managers refuse activations older than the focused window's.
-		SendToRoot(window.xid, fAtoms->netActiveWindow, kSourceApplication, static_cast<long>(ServerTime()), 0, 0,
-			0);
+		fHints->RequestActivation(window, ServerTime());
 		return;
 	}
 	XRaiseWindow(fDisplay, window.xid);
@@ -1369,15 +784,14 @@ status_t X11Backend::OnWindow(backend_window window, std::function<void(X11Windo
 	return B_OK;
 }
 
-void X11Backend::Deliver(backend_window window, BMessage* event)
+void X11Backend::Deliver(backend_window window, std::unique_ptr<BMessage> event)
 {
+	if (event == nullptr)
+		return;
 	std::lock_guard<std::mutex> lock(fListenersLock);
 	auto found = fListeners.find(window);
-	if (found == fListeners.end()) {
-		delete event;
-		return;
-	}
-	found->second->BackendEvent(event);
+	if (found != fListeners.end())
+		found->second->BackendEvent(event.release());
 }
 
 void X11Backend::DeliverToAll(const BMessage& event)
@@ -1427,7 +841,7 @@ status_t X11Backend::CreateSaverWindow(uint64 foreign, BackendListener* listener
 	else
 		fQueue->Post([this, window] { CreateSaverXWindow(window); });
 	*_window = id;
-	*_frame = RectOf(PointsOf(**answer, fScale));
+	*_frame = X11Geometry::RectOf(X11Geometry::PointsOf(**answer, fScale));
 	return B_OK;
 }
 
@@ -1437,7 +851,7 @@ status_t X11Backend::CreateWindow(const BRect& frame, const char* title, ServerL
 	if (listener == nullptr || _window == nullptr || !frame.IsValid())
 		return B_BAD_VALUE;
 	backend_window id = fNextWindow.fetch_add(1);
-	auto window = std::make_shared<X11Window>(id, PixelsOf(AreaOf(frame), fScale), title, look, feel, flags, workspaces);
+	auto window = std::make_shared<X11Window>(id, X11Geometry::PixelsOf(X11Geometry::AreaOf(frame), fScale), title, look, feel, flags, workspaces);
 	{
 		std::lock_guard<std::mutex> lock(fWindowsLock);
 		fWindows[id] = window;
@@ -1480,7 +894,7 @@ status_t X11Backend::MoveWindow(backend_window window, const BPoint& leftTop)
 	frame.y = static_cast<int>(std::lround(leftTop.y)) * fScale;
 	found->SetFrame(frame);
 	return OnWindow(window, [this, frame](X11Window& target) {
-		ApplyNormalHints(target);
+		fHints->ApplyNormalHints(target);
 		XMoveWindow(fDisplay, target.xid, frame.x, frame.y);
 	});
 }
@@ -1495,7 +909,7 @@ status_t X11Backend::ResizeWindow(backend_window window, float width, float heig
 	frame.height = std::max(1, static_cast<int>(std::lround(height)) + 1) * fScale;
 	found->SetFrame(frame);
 	return OnWindow(window, [this, frame](X11Window& target) {
-		ApplyNormalHints(target);
+		fHints->ApplyNormalHints(target);
 		XResizeWindow(fDisplay, target.xid, frame.width, frame.height);
 	});
 }
@@ -1505,7 +919,7 @@ status_t X11Backend::GetWindowFrame(backend_window window, BRect* frame)
 	std::shared_ptr<X11Window> found = Find(window);
 	if (found == nullptr || frame == nullptr)
 		return B_BAD_VALUE;
-	*frame = RectOf(PointsOf(found->Frame(), fScale));
+	*frame = X11Geometry::RectOf(X11Geometry::PointsOf(found->Frame(), fScale));
 	return B_OK;
 }
 
@@ -1514,7 +928,7 @@ status_t X11Backend::SetTitle(backend_window window, const char* title)
 	std::string text = title != nullptr ? title : "";
 	return OnWindow(window, [this, text](X11Window& target) {
 		target.title = text;
-		ApplyTitle(target);
+		fHints->ApplyTitle(target);
 	});
 }
 
@@ -1522,19 +936,19 @@ status_t X11Backend::SetLook(backend_window window, ServerLook look)
 {
 	return OnWindow(window, [this, look](X11Window& target) {
 		target.look = look;
-		ApplyLook(target);
+		fHints->ApplyLook(target);
 	});
 }
 
 status_t X11Backend::SetFeel(backend_window window, ServerFeel feel)
 {
 	return OnWindow(window, [this, feel](X11Window& target) {
-		bool stickyBefore = IsSticky(target);
+		bool stickyBefore = X11WindowHints::IsSticky(target);
 		target.feel = feel;
-		ApplyLook(target);
-		ApplyStates(target);
-		if (stickyBefore != IsSticky(target))
-			ApplyWorkspaces(target);
+		fHints->ApplyLook(target);
+		fHints->ApplyStates(target);
+		if (stickyBefore != X11WindowHints::IsSticky(target))
+			fHints->ApplyWorkspaces(target);
 	});
 }
 
@@ -1547,15 +961,10 @@ status_t X11Backend::SetFlags(backend_window window, uint32 flags)
 			XSetWindowAttributes attributes{};
 			attributes.override_redirect = target.IsPopUp() ? True : False;
 			XChangeWindowAttributes(fDisplay, target.xid, CWOverrideRedirect, &attributes);
-			XWMHints* hints = XGetWMHints(fDisplay, target.xid);
-			if (hints != nullptr) {
-				hints->input = target.IsPopUp() ? False : True;
-				XSetWMHints(fDisplay, target.xid, hints);
-				XFree(hints);
-			}
+			fHints->ApplyInputHint(target);
 		}
-		ApplyLook(target);
-		ApplyNormalHints(target);
+		fHints->ApplyLook(target);
+		fHints->ApplyNormalHints(target);
 	});
 }
 
@@ -1567,18 +976,18 @@ status_t X11Backend::SetSizeLimits(backend_window window, float minWidth, float 
 		target.maxWidth = maxWidth;
 		target.minHeight = minHeight;
 		target.maxHeight = maxHeight;
-		ApplyNormalHints(target);
+		fHints->ApplyNormalHints(target);
 	});
 }
 
 status_t X11Backend::SetWorkspaces(backend_window window, uint32 workspaces)
 {
 	return OnWindow(window, [this, workspaces](X11Window& target) {
-		bool stickyBefore = IsSticky(target);
+		bool stickyBefore = X11WindowHints::IsSticky(target);
 		target.workspaces = workspaces;
-		ApplyWorkspaces(target);
-		if (stickyBefore != IsSticky(target))
-			ApplyStates(target);
+		fHints->ApplyWorkspaces(target);
+		if (stickyBefore != X11WindowHints::IsSticky(target))
+			fHints->ApplyStates(target);
 	});
 }
 
@@ -1656,7 +1065,7 @@ status_t X11Backend::Present(backend_window window, const uint32* pixels, int32 
 	areas.reserve(count);
 	for (int32 i = 0; i < count; i++) {
 		if (dirty[i].IsValid())
-			areas.push_back(PixelsOf(AreaOf(dirty[i]), fScale));
+			areas.push_back(X11Geometry::PixelsOf(X11Geometry::AreaOf(dirty[i]), fScale));
 	}
 	if (!found->Stage(pixels, bytesPerRow, width, height, areas.data(), static_cast<int32>(areas.size())))
 		return B_OK;
@@ -1694,16 +1103,7 @@ status_t X11Backend::WaitPresented(backend_window window)
 status_t X11Backend::AnswerPing(backend_window window, int64 serial)
 {
 	return OnWindow(window, [this, serial](X11Window& target) {
-		XEvent event{};
-		event.xclient.type = ClientMessage;
-		event.xclient.display = fDisplay;
-		event.xclient.window = fRoot;
-		event.xclient.message_type = fAtoms->wmProtocols;
-		event.xclient.format = 32;
-		event.xclient.data.l[0] = static_cast<long>(fAtoms->netWmPing);
-		event.xclient.data.l[1] = static_cast<long>(serial);
-		event.xclient.data.l[2] = static_cast<long>(target.xid);
-		XSendEvent(fDisplay, fRoot, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+		fHints->AnswerPing(target, static_cast<long>(serial));
 		XFlush(fDisplay);
 	});
 }
@@ -1720,40 +1120,22 @@ BRect X11Backend::UsableFrame(backend_window window)
 	BRect screen = ScreenFrame();
 	if (found == nullptr)
 		return screen;
-	std::optional<BRect> usable = fQueue->Call<BRect>([this, found, screen] {
-		BRect area = screen;
-		std::vector<long> workarea = Cardinals(fRoot, fAtoms->netWorkarea);
-		size_t desktop = static_cast<size_t>(std::max(0l, RootCardinal(fAtoms->netCurrentDesktop, 0)));
-		if (workarea.size() >= 4 * (desktop + 1)) {
-			const long* box = &workarea[4 * desktop];
-			area = area & PointsOf(BRect(box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1), fScale);
-		}
-		std::vector<long> extents = found->xid != None ? Cardinals(found->xid, fAtoms->netFrameExtents)
-			: std::vector<long>();
-		if (extents.size() == 4) {
-			// Whole points, so the frame stays wholly on the screen.
-			auto points = [this](long pixels) { return static_cast<float>((pixels + fScale - 1) / fScale); };
-			area.left += points(extents[0]);
-			area.right -= points(extents[1]);
-			area.top += points(extents[2]);
-			area.bottom -= points(extents[3]);
-		}
-		return area;
-	}, kAnswerTimeout);
+	std::optional<BRect> usable = fQueue->Call<BRect>(
+		[this, found, screen] { return fHints->UsableFrame(*found, screen); }, kAnswerTimeout);
 	return usable.value_or(screen);
 }
 
 int32 X11Backend::CurrentWorkspace()
 {
 	std::optional<long> workspace = fQueue->Call<long>(
-		[this] { return RootCardinal(fAtoms->netCurrentDesktop, 0); }, kAnswerTimeout);
+		[this] { return fHints->CurrentWorkspace(); }, kAnswerTimeout);
 	return static_cast<int32>(workspace.value_or(0));
 }
 
 int32 X11Backend::CountWorkspaces()
 {
 	std::optional<long> count = fQueue->Call<long>(
-		[this] { return RootCardinal(fAtoms->netNumberOfDesktops, 1); }, kAnswerTimeout);
+		[this] { return fHints->CountWorkspaces(); }, kAnswerTimeout);
 	return static_cast<int32>(std::max(1l, count.value_or(1)));
 }
 
@@ -1762,7 +1144,7 @@ status_t X11Backend::ActivateWorkspace(int32 workspace)
 	if (workspace < 0)
 		return B_BAD_VALUE;
 	fQueue->Post([this, workspace] {
-		SendToRoot(fRoot, fAtoms->netCurrentDesktop, workspace, static_cast<long>(fLastTime), 0, 0, 0);
+		fHints->RequestWorkspace(workspace, fLastTime);
 		XFlush(fDisplay);
 	});
 	return B_OK;
@@ -1784,9 +1166,9 @@ status_t X11Backend::GetPointer(BPoint* where, uint32* buttons)
 	if (!pointer)
 		return B_TIMED_OUT;
 	if (where != nullptr)
-		*where = PointsOf(pointer->x, pointer->y, fScale);
+		*where = X11Geometry::PointsOf(pointer->x, pointer->y, fScale);
 	if (buttons != nullptr)
-		*buttons = static_cast<uint32>(ButtonsOf(pointer->state));
+		*buttons = static_cast<uint32>(X11EventTranslator::ButtonsOf(pointer->state));
 	return B_OK;
 }
 

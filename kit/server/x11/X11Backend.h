@@ -23,11 +23,11 @@
 class BString;
 struct X11Atoms;
 class X11CallQueue;
-class X11ClickCounter;
-class X11PointerPresence;
 class X11Clipboard;
+class X11EventTranslator;
+class X11PointerPresence;
 class X11Window;
-class X11WindowIcon;
+class X11WindowHints;
 class XdndTarget;
 struct _XDisplay;
 struct _XGC;
@@ -117,24 +117,21 @@ private:
 	std::shared_ptr<X11Window> FindX(unsigned long xid);
 	// Queues work on a window for the server thread; B_BAD_VALUE when there is no such window.
 	status_t OnWindow(backend_window window, std::function<void(X11Window&)> work);
-	void Deliver(backend_window window, BMessage* event);
+	// Passes an event to the window's listener; nothing when the event is null.
+	void Deliver(backend_window window, std::unique_ptr<BMessage> event);
 	void DeliverToAll(const BMessage& event);
 
 	void Run();
 	void HandleEvent(_XEvent& event);
 	void HandleKey(X11Window& window, _XEvent& event);
 	void HandleButton(X11Window& window, const _XEvent& event);
-	void HandleMotion(X11Window& window, _XEvent& event);
-	void HandleCrossing(X11Window& window, const _XEvent& event);
 	void HandleFocus(X11Window& window, const _XEvent& event);
 	void HandleConfigure(X11Window& window);
-	void HandleProperty(X11Window& window, const _XEvent& event);
 	void HandleClientMessage(X11Window& window, const _XEvent& event);
 	void HandleSelectionNotify(const _XEvent& event);
 	// The selection's text, ours or read from its owner; B_TIMED_OUT when the owner is silent.
 	status_t ReadSelection(X11Clipboard& selection, std::optional<std::string>* text);
 	void HandleRootEvent(const _XEvent& event);
-	void SetMinimized(X11Window& window, bool minimized);
 
 	void CreateXWindow(const std::shared_ptr<X11Window>& created);
 	void CreateSaverXWindow(const std::shared_ptr<X11Window>& created);
@@ -144,15 +141,9 @@ private:
 	void DestroyXWindow(X11Window& window);
 	void OpenInputMethod();
 	void AttachInputContext(X11Window& window);
-	void ApplyTitle(X11Window& window);
-	void ApplyNormalHints(X11Window& window);
-	void ApplyLook(X11Window& window);
-	void ApplyStates(X11Window& window);
-	void ApplyWorkspaces(X11Window& window);
+	// WM_TRANSIENT_FOR: the owner the program named, else, for pop-ups and modal windows, the
+	// active window or the group's leader.
 	void ApplyOwner(X11Window& window);
-	void ApplyLocaleName(X11Window& window);
-	void NoteUserTime(X11Window& window, unsigned long time);
-	bool IsSticky(const X11Window& window) const;
 	void FlushWindow(X11Window& window);
 	void ShowX(X11Window& window);
 	void HideX(X11Window& window);
@@ -161,18 +152,14 @@ private:
 	void PassMenuGrab(const X11Window& leaving);
 	bool MenuShown() const;
 	unsigned long ActiveXWindow() const;
-	void ChangeState(X11Window& window, bool add, unsigned long state);
-	void SendToRoot(unsigned long xid, unsigned long type, long l0, long l1, long l2, long l3, long l4);
 	bool WindowManagerRunning();
 	void ActivateX(X11Window& window);
 	unsigned long ServerTime();
 
 	uint32 ModifiersFromKeymap();
-	uint32 ModifiersOf(unsigned int state) const;
-	void ModifierKeyChanged(X11Window& window, unsigned int keycode, bool down, unsigned int state);
+	// The pointer's state mask (buttons, modifiers, locks), asked of the server.
+	unsigned int PointerState();
 	BRect QueryScreenFrame();
-	long RootCardinal(unsigned long property, long fallback);
-	std::vector<long> Cardinals(unsigned long xid, unsigned long property);
 
 	_XDisplay* fDisplay;
 	int fScreen;
@@ -197,16 +184,9 @@ private:
 	std::unique_ptr<X11Clipboard> fClipboard;
 	std::unique_ptr<X11Clipboard> fPrimary;
 	std::unique_ptr<XdndTarget> fXdnd;
-	std::unique_ptr<X11WindowIcon> fWindowIcon;
-	std::unique_ptr<X11ClickCounter> fClicks;
 	std::unique_ptr<X11PointerPresence> fPointerPresence;
-	// WM_CLASS of every window: the program's file name, and the same capitalised.
-	std::string fInstanceName;
-	std::string fClassName;
-
-	// Held modifier keys by key code, and auto-repeat counts of keys down.
-	std::map<unsigned int, uint32> fHeldModifiers;
-	std::map<unsigned int, int32> fKeysDown;
+	std::unique_ptr<X11EventTranslator> fTranslator;
+	std::unique_ptr<X11WindowHints> fHints;
 
 	std::mutex fWindowsLock;
 	std::map<backend_window, std::shared_ptr<X11Window>> fWindows;
