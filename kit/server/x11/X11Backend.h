@@ -34,18 +34,22 @@ struct _XGC;
 struct _XIM;
 union _XEvent;
 
-// Real windows on an X server, written directly against Xlib. What it speaks:
-// - ICCCM: WM_DELETE_WINDOW, WM_STATE, WM_CLASS, WM_CLIENT_LEADER, WM_LOCALE_NAME, size and
-//   input hints; _NET_WM_PING and _NET_WM_USER_TIME for the window manager's checks;
-// - EWMH: _NET_WM_NAME, _NET_WM_PID, _NET_WM_ICON, _NET_WM_WINDOW_TYPE (normal, dialog, toolbar,
-//   menus, tooltip), _NET_WM_STATE (above, sticky, hidden), _NET_WM_DESKTOP and the current
-//   workspace, _NET_ACTIVE_WINDOW, _NET_WORKAREA, _NET_FRAME_EXTENTS; _MOTIF_WM_HINTS for
-//   borderless windows;
-// - pixels: MIT-SHM images where the server shares memory, plain images elsewhere;
+// Real windows on an X server, written directly against Xlib. What it speaks, and where:
+// - ICCCM (X11WindowHints): WM_DELETE_WINDOW, WM_STATE, WM_CLASS, WM_CLIENT_LEADER,
+//   WM_LOCALE_NAME, WM_TRANSIENT_FOR, size and input hints; _NET_WM_PING and _NET_WM_USER_TIME
+//   for the window manager's checks;
+// - EWMH (X11WindowHints): _NET_WM_NAME, _NET_WM_PID, _NET_WM_ICON, _NET_WM_WINDOW_TYPE (normal,
+//   dialog, toolbar, menus, tooltip), _NET_WM_STATE (above, sticky, hidden), _NET_WM_DESKTOP and
+//   the current workspace, _NET_ACTIVE_WINDOW, _NET_WORKAREA, _NET_FRAME_EXTENTS;
+//   _MOTIF_WM_HINTS for borderless windows;
+// - pixels (X11Window, X11Image): MIT-SHM images where the server shares memory, plain images
+//   elsewhere;
 // - screens: RandR monitors and their changes; a whole scale factor from Xft.dpi or GDK_SCALE;
 // - input: XKB's detectable auto-repeat, XIM for text, pointer and keyboard grabs for pop-ups;
-// - data: CLIPBOARD and PRIMARY with UTF8_STRING, TEXT and Latin-1 STRING (no INCR transfers);
-//   XDND drops of text/uri-list and plain text.
+//   events become the kit's messages in X11EventTranslator, keys through X11KeyMap;
+// - data: CLIPBOARD and PRIMARY with UTF8_STRING, TEXT and Latin-1 STRING (no INCR transfers,
+//   X11Clipboard); XDND drops of text/uri-list and plain text (XdndTarget).
+// This class keeps the windows' registry, the queue of calls for the server thread and its loop.
 class X11Backend : public Backend {
 public:
 	// Connects to the named display (null: $DISPLAY). Null, with a one-line reason in error, when
