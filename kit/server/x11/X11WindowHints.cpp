@@ -308,16 +308,8 @@ void X11WindowHints::RequestWorkspace(long workspace, unsigned long time)
 
 void X11WindowHints::AnswerPing(X11Window& window, long serial)
 {
-	XEvent event{};
-	event.xclient.type = ClientMessage;
-	event.xclient.display = fDisplay;
-	event.xclient.window = fRoot;
-	event.xclient.message_type = fAtoms.wmProtocols;
-	event.xclient.format = 32;
-	event.xclient.data.l[0] = static_cast<long>(fAtoms.netWmPing);
-	event.xclient.data.l[1] = serial;
-	event.xclient.data.l[2] = static_cast<long>(window.xid);
-	XSendEvent(fDisplay, fRoot, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+	SendToRoot(fRoot, fAtoms.wmProtocols, static_cast<long>(fAtoms.netWmPing), serial,
+		static_cast<long>(window.xid), 0, 0);
 }
 
 void X11WindowHints::SendToRoot(Window xid, Atom type, long l0, long l1, long l2, long l3, long l4)
