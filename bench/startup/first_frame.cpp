@@ -4,13 +4,15 @@
 // root window sees any drawing on the screen, so drawing done before the probe has found the
 // program's window is not missed. Windows are told apart by the process that owns their X client.
 //
-//   bench_first_frame [--input FILE] [--settle MS] [--timeout MS] [--owner PID] -- PROGRAM [ARG...]
+//   bench_first_frame [--input FILE] [--settle MS] [--timeout MS] [--owner PID] [--shot FILE]
+//                     -- PROGRAM [ARG...]
 //
 // Prints one line: milliseconds from the start to the first window created, to the first window
 // mapped and to the first frame, and the program's peak and current resident size after settling.
 // With --owner the window watched for is a new one of the running process PID, which the program
 // asks to open (a second start handing over to the first): the line then gives the times to the
-// new window's frame and to the program's end, and the program is not stopped.
+// new window's frame and to the program's end, and the program is not stopped. With --shot the
+// window's pixels at the first frame are written to FILE (binary PPM), to compare frames.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
@@ -41,6 +43,7 @@ struct Options {
 	int settleMs = 300;
 	int timeoutMs = 10000;
 	pid_t owner = -1;
+	std::string shot;
 	std::vector<char*> command;
 };
 
@@ -57,6 +60,7 @@ struct Probe {
 	pid_t child = -1;
 	// Whose windows count: the child's, or those of the process it hands over to.
 	pid_t owner = -1;
+	std::string shot;
 	double ended = -1;
 	timespec start{};
 	std::vector<Window> windows;
@@ -94,6 +98,8 @@ ParseOptions(int argc, char** argv, Options& options)
 			options.timeoutMs = std::atoi(argv[++at]);
 		else if (std::strcmp(argv[at], "--owner") == 0)
 			options.owner = std::atoi(argv[++at]);
+		else if (std::strcmp(argv[at], "--shot") == 0)
+			options.shot = argv[++at];
 		else
 			return false;
 	}
@@ -138,8 +144,22 @@ HoldsMoreThanOneColour(XImage* image)
 	return false;
 }
 
+void
+WritePortablePixmap(XImage* image, const std::string& path)
+{
+	std::ofstream file(path, std::ios::binary);
+	file << "P6\n" << image->width << " " << image->height << "\n255\n";
+	for (int y = 0; y < image->height; y++) {
+		for (int x = 0; x < image->width; x++) {
+			const unsigned long pixel = XGetPixel(image, x, y);
+			const char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
+			file.write(rgb, 3);
+		}
+	}
+}
+
 bool
-ShowsDrawing(Display* display, Window window)
+ShowsDrawing(Display* display, Window window, const std::string& shot)
 {
 	XWindowAttributes attributes;
 	if (!IsShown(display, window, attributes))
@@ -149,6 +169,8 @@ ShowsDrawing(Display* display, Window window)
 	if (image == nullptr)
 		return false;
 	const bool drawn = HoldsMoreThanOneColour(image);
+	if (drawn && !shot.empty())
+		WritePortablePixmap(image, shot);
 	XDestroyImage(image);
 	return drawn;
 }
@@ -157,7 +179,7 @@ void
 CheckForFrame(Probe& probe, double at)
 {
 	for (Window window : probe.windows) {
-		if (ShowsDrawing(probe.display, window)) {
+		if (ShowsDrawing(probe.display, window, probe.shot)) {
 			probe.timeline.frame = at;
 			return;
 		}
@@ -345,6 +367,7 @@ main(int argc, char** argv)
 		return 2;
 	}
 	probe.owner = options.owner > 0 ? options.owner : probe.child;
+	probe.shot = options.shot;
 	WaitForFrame(probe, options);
 	if (options.owner > 0)
 		return ReportHandOver(probe);

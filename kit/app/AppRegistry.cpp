@@ -84,19 +84,7 @@ status_t AppRegistry::Record(const char* signature, const std::string& executabl
 	std::string existing;
 	if (FileContents::Read(path.c_str(), &existing) == B_OK && existing == content)
 		return B_OK;
-	std::string temporary = path + ".XXXXXX";
-	int fd = mkstemp(temporary.data());
-	if (fd < 0)
-		return B_PERMISSION_DENIED;
-	fchmod(fd, 0644);
-	const bool written = write(fd, content.data(), content.size())
-		== static_cast<ssize_t>(content.size());
-	const bool closed = close(fd) == 0;
-	if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
-		unlink(temporary.c_str());
-		return B_IO_ERROR;
-	}
-	return B_OK;
+	return FileContents::Replace(path.c_str(), content);
 }
 
 namespace {

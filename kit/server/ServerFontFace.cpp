@@ -6,14 +6,15 @@
 #include <tuple>
 #include <vector>
 
+#include "FontMetricsCache.h"
 #include "Utf8.h"
 
 namespace {
 
 const char kAsciiProbeWide = 'W';
 const char kAsciiProbeNarrow = 'i';
-const uint32 kFirstPrintable = 0x20;
-const uint32 kLastPrintable = 0x7e;
+const uint32 kFirstPrintable = FontMetricsCache::kFirstPrintable;
+const uint32 kLastPrintable = kFirstPrintable + FontMetricsCache::kPrintableCount - 1;
 
 bool contains(const std::string& style, const char* word)
 {
@@ -128,6 +129,7 @@ ServerFontFace::ServerFontFace(const std::string& family, const std::string& sty
 	fAscent(0),
 	fDescent(0),
 	fLeading(0),
+	fAsciiKnown(false),
 	fFixed(false),
 	fAsciiAdvances{}
 {
@@ -189,21 +191,59 @@ void ServerFontFace::EnsureAscii() const
 		return;
 	EnsureMetrics();
 	std::call_once(fAsciiOnce, [this] {
-		std::lock_guard<std::mutex> guard(PangoLock());
-		MeasureAsciiLocked();
+		if (fAsciiKnown)
+			return;
+		{
+			std::lock_guard<std::mutex> guard(PangoLock());
+			MeasureAsciiLocked();
+		}
+		FontMetricsCache::Shared().Store(fCacheKey, Measured());
 	});
 	fAsciiReady.store(true, std::memory_order_release);
 }
 
+// A face measured before, with the same font, file and settings, takes its figures from the
+// cache; its font is loaded either way, to find the key.
 void ServerFontFace::LoadMetricsLocked() const
 {
 	fContext = CreateContext();
+	PangoFont* font = pango_context_load_font(fContext, fDescription);
+	fCacheKey = FontMetricsCache::KeyFor(font);
+	if (font != nullptr)
+		g_object_unref(font);
+	FontMetricsCache::Metrics known;
+	if (FontMetricsCache::Shared().Find(fCacheKey, &known)) {
+		UseKnownLocked(known);
+		return;
+	}
 	PangoFontMetrics* metrics = pango_context_get_metrics(fContext, fDescription, nullptr);
 	fAscent = pango_font_metrics_get_ascent(metrics) / float(PANGO_SCALE);
 	fDescent = pango_font_metrics_get_descent(metrics) / float(PANGO_SCALE);
 	const float height = pango_font_metrics_get_height(metrics) / float(PANGO_SCALE);
 	fLeading = height > fAscent + fDescent ? height - fAscent - fDescent : 0;
 	pango_font_metrics_unref(metrics);
+}
+
+void ServerFontFace::UseKnownLocked(const FontMetricsCache::Metrics& known) const
+{
+	fAscent = known.ascent;
+	fDescent = known.descent;
+	fLeading = known.leading;
+	fFixed = known.fixed;
+	std::copy(known.advances.begin(), known.advances.end(), &fAsciiAdvances[kFirstPrintable]);
+	if (fFixed) {
+		g_object_unref(fContext);
+		fContext = CreateContext(true);
+	}
+	fAsciiKnown = true;
+}
+
+FontMetricsCache::Metrics ServerFontFace::Measured() const
+{
+	FontMetricsCache::Metrics measured{fAscent, fDescent, fLeading, fFixed, {}};
+	std::copy(&fAsciiAdvances[kFirstPrintable], &fAsciiAdvances[kLastPrintable] + 1,
+		measured.advances.begin());
+	return measured;
 }
 
 void ServerFontFace::MeasureAsciiLocked() const

@@ -1,6 +1,7 @@
 // One family, style and size as pango knows it, shared by every ServerFont that names it.
 // Made cheaply: pango loads the font and measures it only when a metric is first asked for, each
-// part once (std::call_once), so any thread may be first. The advance cache has its own mutex;
+// part once (std::call_once), so any thread may be first; a face measured before, in this or an
+// earlier run, takes its figures from FontMetricsCache instead. The advance cache has its own mutex;
 // every pango call of the process holds PangoLock(), since pango's font map is not thread safe,
 // and no call of this class may be made with PangoLock() held except CreateLayout().
 #ifndef KIT_SERVER_FONT_FACE_H
@@ -16,6 +17,8 @@
 #include <pango/pangocairo.h>
 
 #include <SupportDefs.h>
+
+#include "FontMetricsCache.h"
 
 class ServerFontFace {
 public:
@@ -62,6 +65,10 @@ private:
 	void EnsureMetrics() const;
 	void EnsureAscii() const;
 	void LoadMetricsLocked() const;
+	// Takes the figures a cache entry holds, as LoadMetricsLocked and MeasureAsciiLocked would
+	// have measured them.
+	void UseKnownLocked(const FontMetricsCache::Metrics& known) const;
+	FontMetricsCache::Metrics Measured() const;
 	void MeasureAsciiLocked() const;
 	// The advance of each character of a one-byte-per-character string, shaped as one layout;
 	// false when pango does not give exactly one glyph per character.
@@ -79,6 +86,10 @@ private:
 	mutable float fAscent;
 	mutable float fDescent;
 	mutable float fLeading;
+	// Whether the ASCII figures came with the metrics, from the cache, under which key they are
+	// kept.
+	mutable bool fAsciiKnown;
+	mutable std::string fCacheKey;
 	// Written once under fAsciiOnce, read freely after it.
 	mutable std::once_flag fAsciiOnce;
 	mutable std::atomic<bool> fAsciiReady{false};

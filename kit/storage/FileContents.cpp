@@ -1,7 +1,10 @@
 #include "FileContents.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <Errors.h>
@@ -38,5 +41,22 @@ status_t FileContents::Read(const char* path, std::string* contents)
 		contents->append(buffer, size_t(got));
 	}
 	close(fd);
+	return B_OK;
+}
+
+status_t FileContents::Replace(const char* path, const std::string& contents, mode_t mode)
+{
+	std::string temporary = std::string(path) + ".XXXXXX";
+	const int fd = mkstemp(temporary.data());
+	if (fd < 0)
+		return B_PERMISSION_DENIED;
+	fchmod(fd, mode);
+	const bool written = write(fd, contents.data(), contents.size())
+		== static_cast<ssize_t>(contents.size());
+	const bool closed = close(fd) == 0;
+	if (!written || !closed || rename(temporary.c_str(), path) != 0) {
+		unlink(temporary.c_str());
+		return B_IO_ERROR;
+	}
 	return B_OK;
 }
