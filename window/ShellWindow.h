@@ -84,10 +84,10 @@ public:
 	virtual void UpdateSaveWDir(bool saveWorkDir);
 	virtual void OpenPrefWin();
 
-	// The command engine's operations: each asks the engine's recogniser or launcher of the same
-	// name and applies what it tells to the window. Recognisers take their own copy of the
-	// command, after "~" expansion, and give B_OK when they handled it (status shown), anything
-	// else to pass it on.
+	// The command engine's operations: each asks the engine (the recogniser of the same name,
+	// the launcher, the work directory's check) and applies what it tells to the window.
+	// Recognisers take their own copy of the command, after "~" expansion, and give B_OK when
+	// they handled it (status shown), anything else to pass it on.
 	// A relative path is taken against the work directory; with set, an existing directory
 	// becomes the work directory.
 	status_t WorkDirCheckSet(BString path, bool set);
