@@ -11,8 +11,16 @@
 #include <Window.h>
 
 #include "ServerLink.h"
+#include "WindowCanvas.h"
 
 namespace {
+
+// The painter of an attached view's window, prepared for the view by PrepareToDraw.
+Painter*
+PainterOf(const BWindow* window)
+{
+	return window->_Canvas()->GetPainter();
+}
 
 // How far an edge moves for a rule of the resizing mode when the parent grows by delta.
 float
@@ -396,7 +404,7 @@ BView::ScrollTo(BPoint where)
 		return;
 	fScroll = where;
 	if (fWindow != NULL) {
-		fWindow->ForgetPreparedView();
+		fWindow->_Canvas()->ForgetPreparedView();
 		Invalidate();
 	}
 	std::vector<BView*> watchers = fScrollWatchers;
@@ -508,7 +516,7 @@ BView::SetFlags(uint32 flags)
 		fWindow->UpdatePulse();
 	}
 	if (fWindow != NULL && ((old ^ flags) & B_DRAW_ON_CHILDREN) != 0)
-		fWindow->ForgetPreparedView();
+		fWindow->_Canvas()->ForgetPreparedView();
 }
 
 
@@ -516,7 +524,7 @@ void
 BView::Show()
 {
 	if (--fHideLevel == 0 && fWindow != NULL) {
-		fWindow->ForgetPreparedView();
+		fWindow->_Canvas()->ForgetPreparedView();
 		InvalidateInParent();
 	}
 }
@@ -527,7 +535,7 @@ BView::Hide()
 {
 	if (fHideLevel++ == 0 && fWindow != NULL) {
 		InvalidateInParent();
-		fWindow->ForgetPreparedView();
+		fWindow->_Canvas()->ForgetPreparedView();
 		for (BView* view = fWindow->fFocus; view != NULL; view = view->fParent) {
 			if (view == this) {
 				fWindow->SetFocus(NULL);
@@ -568,7 +576,7 @@ BView::MoveFrame(BPoint leftTop)
 	InvalidateInParent();
 	fFrame.OffsetTo(leftTop);
 	if (fWindow != NULL) {
-		fWindow->ForgetPreparedView();
+		fWindow->_Canvas()->ForgetPreparedView();
 		InvalidateInParent();
 	}
 	if ((fFlags & B_FRAME_EVENTS) != 0)
@@ -589,7 +597,7 @@ BView::ResizeFrame(float width, float height)
 	for (size_t i = 0; i < fChildren.size(); i++)
 		fChildren[i]->ParentResized(dx, dy);
 	if (fWindow != NULL) {
-		fWindow->ForgetPreparedView();
+		fWindow->_Canvas()->ForgetPreparedView();
 		InvalidateInParent();
 	}
 	if ((fFlags & B_FRAME_EVENTS) != 0)
@@ -1012,8 +1020,8 @@ BView::ClippingInWindow() const
 		user.OffsetBy(OriginInWindow());
 		clip.IntersectWith(&user);
 	}
-	if (fWindow != NULL && fWindow->fUpdatingView == this)
-		clip.IntersectWith(&fWindow->fUpdatingClip);
+	if (fWindow != NULL && fWindow->_Canvas()->IsUpdating(this))
+		clip.IntersectWith(&fWindow->_Canvas()->UpdateClip());
 	return clip;
 }
 
@@ -1023,19 +1031,12 @@ BView::ClippingInWindow() const
 bool
 BView::PrepareToDraw() const
 {
-	if (fWindow == NULL || fWindow->fPainter == nullptr)
+	if (fWindow == NULL)
 		return false;
-	Painter* painter = fWindow->fPainter.get();
-	if (fWindow->fPreparedView != this) {
-		BRegion clip = ClippingInWindow();
-		std::vector<BRect> rects;
-		for (int32 i = 0; i < clip.CountRects(); i++)
-			rects.push_back(clip.RectAt(i));
-		painter->SetOrigin(OriginInWindow());
-		painter->SetClipping(rects.data(), (int32)rects.size());
-		fWindow->fPreparedView = this;
-		fWindow->fPreparedFrame = clip.Frame();
-	}
+	WindowCanvas* canvas = fWindow->_Canvas();
+	if (!canvas->IsPreparedFor(this))
+		canvas->PrepareFor(this, OriginInWindow(), ClippingInWindow());
+	Painter* painter = canvas->GetPainter();
 	painter->SetHighColor(fHighColor);
 	painter->SetLowColor(fLowColor);
 	painter->SetPenSize(fPenSize);
@@ -1048,7 +1049,7 @@ BView::PrepareToDraw() const
 bool
 BView::_IsDrawingUpdate() const
 {
-	return fWindow != NULL && fWindow->fUpdatingView == this;
+	return fWindow != NULL && fWindow->_Canvas()->IsUpdating(this);
 }
 
 
@@ -1056,11 +1057,11 @@ BView::_IsDrawingUpdate() const
 void
 BView::NoteDrawn(BRect viewRect) const
 {
-	if (fWindow->fUpdatingView == this)
+	WindowCanvas* canvas = fWindow->_Canvas();
+	if (canvas->IsUpdating(this))
 		return;
 	float margin = fPenSize + 1;
-	BRect drawn = ConvertToWindow(viewRect).InsetByCopy(-margin, -margin);
-	fWindow->NoteDrawn(drawn & fWindow->fPreparedFrame);
+	canvas->NoteDrawn(ConvertToWindow(viewRect).InsetByCopy(-margin, -margin));
 }
 
 
@@ -1077,7 +1078,7 @@ BView::StrokeLine(BPoint from, BPoint to, const pattern& p)
 	fPenLocation = to;
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->StrokeLine(from, to, p);
+	PainterOf(fWindow)->StrokeLine(from, to, p);
 	NoteDrawn(BRect(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
 		std::max(from.y, to.y)));
 }
@@ -1122,7 +1123,7 @@ BView::StrokeRect(BRect rect, const pattern& p)
 {
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->StrokeRect(rect, p);
+	PainterOf(fWindow)->StrokeRect(rect, p);
 	NoteDrawn(rect);
 }
 
@@ -1132,7 +1133,7 @@ BView::FillRect(BRect rect, const pattern& p)
 {
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->FillRect(rect, p);
+	PainterOf(fWindow)->FillRect(rect, p);
 	NoteDrawn(rect);
 }
 
@@ -1152,7 +1153,7 @@ BView::InvertRect(BRect rect)
 {
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->InvertRect(rect);
+	PainterOf(fWindow)->InvertRect(rect);
 	NoteDrawn(rect);
 }
 
@@ -1162,7 +1163,7 @@ BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const pattern& 
 {
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->StrokeRoundRect(rect, xRadius, yRadius, p);
+	PainterOf(fWindow)->StrokeRoundRect(rect, xRadius, yRadius, p);
 	NoteDrawn(rect);
 }
 
@@ -1172,7 +1173,7 @@ BView::FillRoundRect(BRect rect, float xRadius, float yRadius, const pattern& p)
 {
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->FillRoundRect(rect, xRadius, yRadius, p);
+	PainterOf(fWindow)->FillRoundRect(rect, xRadius, yRadius, p);
 	NoteDrawn(rect);
 }
 
@@ -1182,7 +1183,7 @@ BView::StrokeEllipse(BRect rect, const pattern& p)
 {
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->StrokeEllipse(rect, p);
+	PainterOf(fWindow)->StrokeEllipse(rect, p);
 	NoteDrawn(rect);
 }
 
@@ -1192,7 +1193,7 @@ BView::FillEllipse(BRect rect, const pattern& p)
 {
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->FillEllipse(rect, p);
+	PainterOf(fWindow)->FillEllipse(rect, p);
 	NoteDrawn(rect);
 }
 
@@ -1202,7 +1203,7 @@ BView::StrokeArc(BRect rect, float startAngle, float arcAngle, const pattern& p)
 {
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->StrokeArc(rect, startAngle, arcAngle, p);
+	PainterOf(fWindow)->StrokeArc(rect, startAngle, arcAngle, p);
 	NoteDrawn(rect);
 }
 
@@ -1212,7 +1213,7 @@ BView::FillArc(BRect rect, float startAngle, float arcAngle, const pattern& p)
 {
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->FillArc(rect, startAngle, arcAngle, p);
+	PainterOf(fWindow)->FillArc(rect, startAngle, arcAngle, p);
 	NoteDrawn(rect);
 }
 
@@ -1236,7 +1237,7 @@ BView::StrokePolygon(const BPoint* points, int32 count, bool closed, const patte
 {
 	if (points == NULL || count <= 0 || !PrepareToDraw())
 		return;
-	fWindow->fPainter->StrokePolygon(points, count, closed, p);
+	PainterOf(fWindow)->StrokePolygon(points, count, closed, p);
 	NoteDrawn(BoundsOfPoints(points, count));
 }
 
@@ -1246,7 +1247,7 @@ BView::FillPolygon(const BPoint* points, int32 count, const pattern& p)
 {
 	if (points == NULL || count <= 0 || !PrepareToDraw())
 		return;
-	fWindow->fPainter->FillPolygon(points, count, p);
+	PainterOf(fWindow)->FillPolygon(points, count, p);
 	NoteDrawn(BoundsOfPoints(points, count));
 }
 
@@ -1281,7 +1282,7 @@ BView::DrawString(const char* string, int32 length, BPoint where)
 		fPenLocation = where + BPoint(StringWidth(string, length), 0);
 		return;
 	}
-	float width = fWindow->fPainter->DrawString(string, length, where, fFont.ServerFontOf());
+	float width = PainterOf(fWindow)->DrawString(string, length, where, fFont.ServerFontOf());
 	fPenLocation = where + BPoint(width, 0);
 	font_height height;
 	fFont.GetHeight(&height);
@@ -1348,7 +1349,7 @@ BView::DrawBitmapInto(const BBitmap* bitmap, BRect srcRect, BRect dstRect)
 {
 	if (bitmap == NULL || !bitmap->IsValid() || !PrepareToDraw())
 		return;
-	fWindow->fPainter->DrawBitmap(bitmap->Bits(), bitmap->ColorSpace(), bitmap->BytesPerRow(),
+	PainterOf(fWindow)->DrawBitmap(bitmap->Bits(), bitmap->ColorSpace(), bitmap->BytesPerRow(),
 		bitmap->Bounds(), srcRect, dstRect);
 	NoteDrawn(dstRect);
 }
@@ -1359,7 +1360,7 @@ BView::CopyBits(BRect src, BRect dst)
 {
 	if (!PrepareToDraw())
 		return;
-	fWindow->fPainter->CopyBits(src, dst);
+	PainterOf(fWindow)->CopyBits(src, dst);
 	NoteDrawn(dst);
 }
 
@@ -1407,7 +1408,7 @@ BView::ClearViewBitmap()
 void
 BView::DrawBackground(BRect viewUpdate)
 {
-	Painter* painter = fWindow->fPainter.get();
+	Painter* painter = PainterOf(fWindow);
 	if (fViewColor != B_TRANSPARENT_COLOR && PrepareToDraw()) {
 		painter->SetDrawingMode(B_OP_COPY);
 		painter->SetHighColor(fViewColor);
@@ -1482,7 +1483,7 @@ BView::ConstrainClippingRegion(BRegion* region)
 	delete fUserClipping;
 	fUserClipping = region != NULL ? new BRegion(*region) : NULL;
 	if (fWindow != NULL)
-		fWindow->ForgetPreparedView();
+		fWindow->_Canvas()->ForgetPreparedView();
 }
 
 

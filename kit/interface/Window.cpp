@@ -13,12 +13,12 @@
 #include <MessageRunner.h>
 #include <Messenger.h>
 #include <OS.h>
-#include <Painter.h>
 #include <ReplyDelivery.h>
 #include <TextView.h>
 #include <View.h>
 
 #include "ServerLink.h"
+#include "WindowCanvas.h"
 #include "WindowEvents.h"
 
 namespace {
@@ -198,8 +198,7 @@ BWindow::TakeSaverFrame(BRect frame)
 	fReportedPosition = frame.LeftTop();
 	fReportedWidth = frame.Width();
 	fReportedHeight = frame.Height();
-	fPainter = std::make_unique<Painter>(frame.IntegerWidth() + 1, frame.IntegerHeight() + 1,
-		fBackend->ScaleFactor());
+	fCanvas->Resize(frame);
 	fTopView->ResizeTo(frame.Width(), frame.Height());
 }
 
@@ -241,8 +240,6 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	fSwallowingClick = false;
 	fDefaultButton = NULL;
 	fKeyMenuBar = NULL;
-	fPreparedView = NULL;
-	fUpdatingView = NULL;
 	fUpdatePosted.store(false);
 	fUpdatesDisabled = 0;
 	fPacer = std::make_unique<FramePacer>();
@@ -251,8 +248,7 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	fPulseRate = 500000;
 	fPulseViews = 0;
 
-	fPainter = std::make_unique<Painter>(frame.IntegerWidth() + 1, frame.IntegerHeight() + 1,
-		fBackend->ScaleFactor());
+	fCanvas = std::make_unique<WindowCanvas>(fBackend, frame);
 	fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL_SIDES, 0);
 	fTopView->fIsTopView = true;
 	fTopView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
@@ -395,7 +391,7 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 			ScreenChanged(message->GetRect("frame", fBackend->ScreenFrame()), B_RGB32);
 			return;
 		case kServerWindowExposed:
-			fDrawnRegion.Include(message->GetRect("frame", Bounds()));
+			fCanvas->NoteExposed(message->GetRect("frame", Bounds()));
 			return;
 		case kServerPing:
 			fBackend->AnswerPing(fBackendWindow, message->GetInt64("serial", 0));
@@ -916,7 +912,7 @@ BWindow::LastMouseMovedView() const
 void
 BWindow::ViewAttached(BView* view)
 {
-	ForgetPreparedView();
+	fCanvas->ForgetPreparedView();
 	if ((view->Flags() & B_PULSE_NEEDED) != 0) {
 		fPulseViews++;
 		UpdatePulse();
@@ -928,7 +924,7 @@ BWindow::ViewAttached(BView* view)
 void
 BWindow::ViewDetached(BView* root)
 {
-	ForgetPreparedView();
+	fCanvas->ForgetPreparedView();
 	std::vector<BView*> stack{root};
 	while (!stack.empty()) {
 		BView* view = stack.back();
@@ -1101,8 +1097,7 @@ BWindow::ApplySize(float width, float height)
 {
 	fFrame.right = fFrame.left + width;
 	fFrame.bottom = fFrame.top + height;
-	fPainter->Resize(fFrame.IntegerWidth() + 1, fFrame.IntegerHeight() + 1);
-	ForgetPreparedView();
+	fCanvas->Resize(fFrame);
 	fTopView->ResizeFrame(width, height);
 	InvalidateWindowRect(Bounds());
 }
@@ -1408,30 +1403,15 @@ BWindow::InvalidateWindowRect(BRect rect)
 }
 
 
-void
-BWindow::NoteDrawn(BRect rect)
-{
-	if (rect.IsValid())
-		fDrawnRegion.Include(rect);
-}
-
-
 // Another thread draws with the window locked, and often presents its drawing itself (Sync) before
 // it lets go: only what it left unpresented needs the window's thread, which could not have shown
 // it earlier anyway, as it waits for the lock.
 void
 BWindow::WillReleaseLock()
 {
-	if (Thread() != find_thread(NULL) && fDrawnRegion.CountRects() > 0 && !fFrameDeferred.load()
+	if (Thread() != find_thread(NULL) && fCanvas->HasUnpresented() && !fFrameDeferred.load()
 		&& !fUpdatePosted.exchange(true))
 		PostMessage(kMsgUpdate, this);
-}
-
-
-void
-BWindow::ForgetPreparedView()
-{
-	fPreparedView = NULL;
 }
 
 
@@ -1461,7 +1441,7 @@ BWindow::DispatchCompleted(bool queueEmpty)
 void
 BWindow::DeferFrame()
 {
-	if (fUpdatesDisabled > 0 || (!NeedsUpdate() && fDrawnRegion.CountRects() == 0))
+	if (fUpdatesDisabled > 0 || (!NeedsUpdate() && !fCanvas->HasUnpresented()))
 		return;
 	bigtime_t wait = std::max<bigtime_t>(fPacer->UntilDue(system_time()), 1);
 	fFrameDeferred.store(true);
@@ -1480,16 +1460,14 @@ BWindow::UpdateAndPresent()
 	// A hidden window keeps what needs drawing; showing it invalidates everything anyway.
 	if (fUpdatesDisabled > 0 || fTornDown || IsHidden())
 		return;
-	if (fUpdateRegion.CountRects() == 0 && fDrawnRegion.CountRects() == 0)
+	if (fUpdateRegion.CountRects() == 0 && !fCanvas->HasUnpresented())
 		return;
 	BRegion update(fUpdateRegion);
 	fUpdateRegion.MakeEmpty();
 	update.IntersectWith(Bounds());
 	if (update.CountRects() > 0)
 		DrawView(fTopView, update);
-	update.Include(&fDrawnRegion);
-	fDrawnRegion.MakeEmpty();
-	Present(update);
+	fCanvas->Present(fBackendWindow, std::move(update));
 	fPacer->StartInterval(system_time());
 	// Drawing may have invalidated more; make sure a message comes to draw it.
 	if (fUpdateRegion.CountRects() > 0 && !fUpdatePosted.exchange(true))
@@ -1507,49 +1485,27 @@ BWindow::DrawView(BView* view, const BRegion& update)
 	if (visible.CountRects() == 0)
 		return;
 	BRect viewUpdate = view->ConvertFromWindow(visible.Frame());
-	fUpdatingView = view;
-	fUpdatingClip = visible;
-	ForgetPreparedView();
+	fCanvas->BeginUpdate(view, visible);
 	view->DrawBackground(viewUpdate);
 	if ((view->fFlags & B_WILL_DRAW) != 0)
 		view->Draw(viewUpdate);
-	fUpdatingView = NULL;
-	ForgetPreparedView();
+	fCanvas->EndUpdate();
 	std::vector<BView*> children = view->fChildren;
 	for (BView* child : children)
 		DrawView(child, update);
 	if ((view->fFlags & (B_WILL_DRAW | B_DRAW_ON_CHILDREN))
 			== (B_WILL_DRAW | B_DRAW_ON_CHILDREN)) {
-		fUpdatingView = view;
-		ForgetPreparedView();
+		fCanvas->BeginUpdate(view, visible);
 		view->DrawAfterChildren(viewUpdate);
-		fUpdatingView = NULL;
-		ForgetPreparedView();
+		fCanvas->EndUpdate();
 	}
-}
-
-
-void
-BWindow::Present(const BRegion& region) const
-{
-	if (region.CountRects() == 0 || fBackendWindow == 0)
-		return;
-	std::vector<BRect> rects;
-	rects.reserve(region.CountRects());
-	for (int32 i = 0; i < region.CountRects(); i++)
-		rects.push_back(region.RectAt(i));
-	fBackend->Present(fBackendWindow, fPainter->Bits(), fPainter->BytesPerRow(),
-		fPainter->PixelWidth(), fPainter->PixelHeight(), rects.data(), (int32)rects.size());
 }
 
 
 void
 BWindow::Flush() const
 {
-	if (fDrawnRegion.CountRects() == 0)
-		return;
-	Present(fDrawnRegion);
-	fDrawnRegion.MakeEmpty();
+	fCanvas->Present(fBackendWindow, BRegion());
 }
 
 

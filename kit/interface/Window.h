@@ -21,7 +21,7 @@ class BMenuBar;
 class BMessageRunner;
 class BView;
 class FramePacer;
-class Painter;
+class WindowCanvas;
 
 // The display server's handle of a window, as its backend declares it.
 typedef int32 backend_window;
@@ -153,9 +153,10 @@ public:
 	void Flush() const;
 	void Sync() const;
 
-	// Kit-internal: the display's handle of the window and its pixels.
+	// Kit-internal: the display's handle of the window.
 	backend_window _BackendWindow() const { return fBackendWindow; }
-	const Painter* _Painter() const { return fPainter.get(); }
+	// Kit-internal: what the window's views draw into.
+	WindowCanvas* _Canvas() const { return fCanvas.get(); }
 	// Kit-internal: makes the window, before it shows, a pop-up of the display (kServerPopUpMenu...).
 	void _SetPopUpKind(uint32 kind);
 
@@ -210,18 +211,15 @@ private:
 
 	// Drawing.
 	void InvalidateWindowRect(BRect rect);
-	void NoteDrawn(BRect rect);
-	void ForgetPreparedView();
 	void DeferFrame();
 	void UpdateAndPresent();
 	void DrawView(BView* view, const BRegion& update);
-	void Present(const BRegion& region) const;
 
 	Backend* fBackend;
 	// Takes the display server's events for this window to its queue.
 	std::unique_ptr<BackendListener> fEvents;
 	backend_window fBackendWindow;
-	std::unique_ptr<Painter> fPainter;
+	std::unique_ptr<WindowCanvas> fCanvas;
 	BView* fTopView;
 	BString fTitle;
 	BRect fFrame;
@@ -259,11 +257,6 @@ private:
 	std::vector<Shortcut> fShortcuts;
 
 	BRegion fUpdateRegion;
-	mutable BRegion fDrawnRegion;
-	const BView* fPreparedView;
-	BRect fPreparedFrame;
-	const BView* fUpdatingView;
-	BRegion fUpdatingClip;
 	std::atomic<bool> fUpdatePosted;
 	int32 fUpdatesDisabled;
 	std::unique_ptr<FramePacer> fPacer;

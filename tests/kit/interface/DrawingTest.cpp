@@ -316,4 +316,39 @@ TEST_F(DrawingTest, ClippingRegionLeavesOutChildrenAndHiddenViews)
 	});
 }
 
+// What a view draws over its children is limited to the view's own part of the update, not to
+// the part of the child drawn last.
+TEST_F(DrawingTest, DrawingOverChildrenCoversTheWholeView)
+{
+	class Overlay : public BView {
+	public:
+		Overlay()
+			:
+			BView(BRect(0, 0, 59, 59), "overlay", B_FOLLOW_NONE, B_WILL_DRAW | B_DRAW_ON_CHILDREN)
+		{
+			SetViewColor(kWhite);
+		}
+
+		void DrawAfterChildren(BRect) override
+		{
+			SetHighColor(kBlack);
+			StrokeRect(Bounds());
+		}
+	};
+	BWindow* window = new BWindow(BRect(50, 50, 149, 129), "overlay", B_TITLED_WINDOW, 0);
+	BView* overlay = new Overlay();
+	BView* child = new BView(BRect(20, 20, 29, 29), "child", B_FOLLOW_NONE, 0);
+	child->SetViewColor(kWhite);
+	overlay->AddChild(child);
+	window->AddChild(overlay);
+	window->Show();
+	ASSERT_TRUE(desktop->WaitIdle());
+	ExpectPixels(window, {
+		{"left top corner", BPoint(0, 0), kBlack},
+		{"right bottom corner", BPoint(59, 59), kBlack},
+		{"inside", BPoint(10, 10), kWhite},
+		{"child", BPoint(25, 25), kWhite},
+	});
+}
+
 }
