@@ -18,23 +18,6 @@
 
 namespace {
 
-status_t FromErrno(int error)
-{
-	switch (error) {
-		case ENOENT:
-			return B_ENTRY_NOT_FOUND;
-		case EACCES:
-		case EPERM:
-			return B_PERMISSION_DENIED;
-		case ENAMETOOLONG:
-			return B_NAME_TOO_LONG;
-		case ENOMEM:
-			return B_NO_MEMORY;
-		default:
-			return B_ERROR;
-	}
-}
-
 status_t FillAddress(const std::string& path, sockaddr_un* address)
 {
 	memset(address, 0, sizeof(*address));
@@ -52,7 +35,7 @@ int ConnectTo(const std::string& path)
 		return B_NAME_TOO_LONG;
 	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	if (fd < 0)
-		return FromErrno(errno);
+		return status_from_errno(errno);
 	if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
 		close(fd);
 		return B_NAME_NOT_FOUND;
@@ -121,11 +104,11 @@ status_t RosterSocket::CheckPrivateFolder(const std::string& path, bool create)
 	struct stat info;
 	if (lstat(path.c_str(), &info) != 0) {
 		if (errno != ENOENT || !create)
-			return FromErrno(errno);
+			return status_from_errno(errno);
 		if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-			return FromErrno(errno);
+			return status_from_errno(errno);
 		if (lstat(path.c_str(), &info) != 0)
-			return FromErrno(errno);
+			return status_from_errno(errno);
 	}
 	// Anyone who could write here could pose as any application.
 	if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 0777) != 0700)
@@ -237,7 +220,7 @@ int RosterSocket::Listen(const char* signature, std::string* path)
 	const std::string lockPath = *path + ".lock";
 	int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 	if (lockFd < 0)
-		return FromErrno(errno);
+		return status_from_errno(errno);
 	flock(lockFd, LOCK_EX);
 	int fd = ListenLocked(*path);
 	close(lockFd);
@@ -250,7 +233,7 @@ int RosterSocket::ListenLocked(const std::string& path)
 	FillAddress(path, &address);
 	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	if (fd < 0)
-		return FromErrno(errno);
+		return status_from_errno(errno);
 	for (int attempt = 0; attempt < 2; attempt++) {
 		if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
 			if (listen(fd, 16) != 0)
@@ -268,7 +251,7 @@ int RosterSocket::ListenLocked(const std::string& path)
 		// Left by a program that died without cleaning up.
 		unlink(path.c_str());
 	}
-	const status_t status = FromErrno(errno);
+	const status_t status = status_from_errno(errno);
 	close(fd);
 	return status;
 }

@@ -1,5 +1,4 @@
-// Limits, open modes and the errno mapping of the storage kit. Header only apart from the mapping;
-// safe from any thread.
+// Limits and open modes of the storage kit. Header only; safe from any thread.
 #ifndef KIT_STORAGE_DEFS_H
 #define KIT_STORAGE_DEFS_H
 
@@ -25,8 +24,5 @@ enum : uint32 {
 	// Positions the file at its end once, when opened; later writes go where the position is.
 	B_OPEN_AT_END = 0x0800,
 };
-
-// The kit's status code for an errno value; unknown values give B_ERROR.
-status_t status_from_errno(int error);
 
 #endif

@@ -1,4 +1,5 @@
-// Basic types of the kit. Header only; safe from any thread.
+// Basic types of the kit, and the mapping of errno values onto its status codes. Header only
+// apart from the mapping; safe from any thread.
 #ifndef KIT_SUPPORT_DEFS_H
 #define KIT_SUPPORT_DEFS_H
 
@@ -24,6 +25,9 @@ typedef int32 thread_id;
 typedef int32 image_id;
 typedef uint32 type_code;
 typedef uint32 perform_code;
+
+// The kit's status code for an errno value: B_OK for 0, B_ERROR for values it has no code for.
+status_t status_from_errno(int error);
 
 #ifndef B_INFINITE_TIMEOUT
 #define B_INFINITE_TIMEOUT (INT64_MAX)

@@ -89,6 +89,25 @@ TEST_F(RosterSocketTest, WithoutRuntimeDirAPerUserFolderIsMadeInTheTemporaryFold
 	EXPECT_EQ(RosterSocket::RuntimeFolder(&path), B_PERMISSION_DENIED);
 }
 
+// Failures say what was wrong with the place, as the storage kit's do.
+TEST_F(RosterSocketTest, ARuntimeFolderThatCannotBeMadeSaysWhy)
+{
+	const std::string file = fEnvironment.Root() + "/a-file";
+	ASSERT_EQ(close(open(file.c_str(), O_WRONLY | O_CREAT, 0600)), 0);
+	const std::pair<std::string, status_t> cases[] = {
+		{file, B_NOT_A_DIRECTORY},
+		{fEnvironment.Root() + "/missing/runtime", B_ENTRY_NOT_FOUND},
+	};
+	for (const auto& [runtime, expected] : cases) {
+		SCOPED_TRACE(runtime);
+		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+		std::string path;
+		EXPECT_EQ(RosterSocket::RuntimeFolder(&path), expected);
+		std::string socketPath;
+		EXPECT_EQ(RosterSocket::Listen("application/x-vnd.kit-test.folder", &socketPath), expected);
+	}
+}
+
 TEST_F(RosterSocketTest, SignaturesBecomeSafeFileNames)
 {
 	const std::pair<const char*, const char*> cases[] = {

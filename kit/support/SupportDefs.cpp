@@ -1,4 +1,4 @@
-#include <StorageDefs.h>
+#include <SupportDefs.h>
 
 #include <cerrno>
 
