@@ -111,6 +111,12 @@ Preferences::Preferences()
 	Load();
 }
 
+Preferences::Preferences(const BMessage& record)
+	:
+	BMessage(record)
+{
+}
+
 Preferences::~Preferences()
 {
 }

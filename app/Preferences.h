@@ -16,6 +16,8 @@ public:
 	static constexpr const char* kFileName = "Tamblet_settings";
 
 	Preferences();
+	// A store holding a copy of record; it does not read the file.
+	explicit Preferences(const BMessage& record);
 	// Closes the file; writes nothing.
 	~Preferences() override;
 

@@ -1,6 +1,7 @@
 #include "Tamblet.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <AppDefs.h>
 #include <Entry.h>
@@ -23,6 +24,26 @@ const BRect kDefaultFrame(30, 30, 350, 100);
 // A new window steps this far right and down from the last one.
 constexpr float kCascade = 15;
 
+
+// What the application reads of its store before the run ends: the run markers and the first
+// window's frame. At its end it reloads the whole file.
+BMessage
+ApplicationFields(const BMessage& record)
+{
+	BMessage fields(record.what);
+	for (const char* name : {SettingsKeys::kEnded, SettingsKeys::kVersion, SettingsKeys::kFrame}) {
+		type_code type;
+		bool fixedSize;
+		const void* data;
+		ssize_t size;
+		if (record.GetInfo(name, &type, &fixedSize) != B_OK)
+			continue;
+		for (int32 index = 0; record.FindData(name, type, index, &data, &size) == B_OK; index++)
+			fields.AddData(name, type, data, size, fixedSize);
+	}
+	return fields;
+}
+
 }
 
 
@@ -32,7 +53,9 @@ TambletApp::TambletApp()
 	fFilePanel(NULL),
 	fPanelCreated(false),
 	fBubbleHelper(NULL),
-	fWindowCount(0)
+	fWindowCount(0),
+	fFirstWindowPrefs(std::make_shared<SharedPreferences>()),
+	fPrefs(ApplicationFields(*fFirstWindowPrefs))
 {
 	FindHomeDir();
 	ShowStartupAlert();
@@ -219,7 +242,8 @@ ShellWindow*
 TambletApp::NewShellWindow()
 {
 	fWindowCount++;
-	return new ShellWindow(NextWindowFrame(), fWindowCount, fHomeDir);
+	return new ShellWindow(NextWindowFrame(), fWindowCount, fHomeDir,
+		std::move(fFirstWindowPrefs));
 }
 
 

@@ -12,6 +12,7 @@
 #include <String.h>
 
 #include "Preferences.h"
+#include "SharedPreferences.h"
 
 class BFilePanel;
 class BubbleHelper;
@@ -71,6 +72,10 @@ private:
 	BubbleHelper* fBubbleHelper;
 	BString fHomeDir;
 	uint32 fWindowCount;
+	// The settings file is read once at start: the first window takes the record as loaded
+	// (before the start-up check drops "winsize" from a file of another version), and the
+	// application's store keeps only the fields it reads.
+	std::shared_ptr<SharedPreferences> fFirstWindowPrefs;
 	Preferences fPrefs;
 };
 

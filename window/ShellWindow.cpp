@@ -151,7 +151,8 @@ ShellWindow::OptionOfUpdate(uint32 what)
 }
 
 
-ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
+ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir,
+	std::shared_ptr<SharedPreferences> prefs)
 	:
 	BWindow(frame, "Tamblet", B_DOCUMENT_WINDOW, B_NOT_V_RESIZABLE | B_ASYNCHRONOUS_CONTROLS,
 		B_CURRENT_WORKSPACE),
@@ -160,7 +161,7 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir)
 	fOkButton(NULL),
 	fStatusView(NULL),
 	fOutputWindow(NULL),
-	fSharedPrefs(std::make_shared<SharedPreferences>()),
+	fSharedPrefs(prefs != nullptr ? std::move(prefs) : std::make_shared<SharedPreferences>()),
 	fPrefs(*fSharedPrefs),
 	fMenuBar(NULL),
 	fOpenFilesItem(NULL),
@@ -367,13 +368,13 @@ ShellWindow::BuildDragBar()
 void
 ShellWindow::LoadHistory()
 {
-	BString command;
+	const char* command;
 	for (int32 index = 0; fPrefs.FindString(SettingsKeys::kHistory, index, &command) == B_OK;
 		index++) {
-		if (command.Length() == 0)
+		if (command[0] == '\0')
 			continue;
 		fCommandInput->AddAutoText(new BString(command));
-		fHistoryMenu->AddItem(NewHistoryItem(command.String()));
+		fHistoryMenu->AddItem(NewHistoryItem(command));
 	}
 	if (BMenuItem* first = fHistoryMenu->ItemAt(0))
 		first->SetShortcut('L', B_COMMAND_KEY);

@@ -55,7 +55,9 @@ public:
 	static const BoolOption* OptionOfMenuItem(uint32 what);
 	static const BoolOption* OptionOfUpdate(uint32 what);
 
-	ShellWindow(BRect frame, uint32 number, BString homeDir);
+	// The window starts from prefs, a store loaded from the settings file, or loads its own.
+	ShellWindow(BRect frame, uint32 number, BString homeDir,
+		std::shared_ptr<SharedPreferences> prefs = nullptr);
 	~ShellWindow() override;
 
 	void MessageReceived(BMessage* message) override;

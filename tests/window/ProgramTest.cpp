@@ -104,6 +104,34 @@ TEST_F(ProgramTest, SettingsOfAnotherVersionWarnAndOpenAtTheDefaultFrame)
 }
 
 
+// The start-up check drops the frame from the application's store only: the first window starts
+// from the whole record, and what it saves keeps the frame.
+TEST_F(ProgramTest, AfterAVersionWarningTheFirstWindowStillHasTheWholeRecord)
+{
+	WriteSettings([](Preferences& settings) {
+		settings.SetString("version", "0.9 Beta");
+		settings.SetRect("winsize", BRect(200, 200, 600, 270));
+		settings.SetString("lastcommand", "echo old");
+		settings.AddString("history", "echo old");
+	});
+	ASSERT_TRUE(StartProgram(false));
+	AnswerAlert(SettingsCheck::VersionText().c_str());
+	ASSERT_TRUE(AwaitConstructed());
+	ShellWindow* window = ShellWindowAt(0);
+	EXPECT_EQ(FrameOf(window), BRect(30, 30, 350, 100));
+	EXPECT_EQ(CommandText(window), BString("echo old"));
+	Locked(window, [&] { window->UpdateHistory("echo new"); });
+
+	std::unique_ptr<Preferences> settings = ReadSettings();
+	BRect kept;
+	ASSERT_EQ(settings->FindRect("winsize", &kept), B_OK);
+	EXPECT_EQ(kept, BRect(200, 200, 600, 270));
+	const char* entry = "";
+	ASSERT_EQ(settings->FindString("history", 1, &entry), B_OK);
+	EXPECT_STREQ(entry, "echo old");
+}
+
+
 TEST_F(ProgramTest, NewWindowsStepDownRightWithNumbersNeverReused)
 {
 	WriteSettings();
