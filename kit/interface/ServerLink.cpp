@@ -2,15 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <mutex>
-#include <thread>
 
 #include <ApplicationStartHook.h>
 #include <Backend.h>
 #include <Clipboard.h>
 #include <ServerFont.h>
-#include <ServerFontFace.h>
+#include <FontPreparer.h>
 #include <String.h>
 
 namespace {
@@ -30,30 +28,25 @@ WriteDesktopClipboard(const BMessage& data)
 	return sBackend->SetClipboard(data);
 }
 
-// Starts loading the plain face, once per process, and tells when it is ready: it is what windows
-// measure their labels with. The fixed and bold faces load when something asks for them, as many
-// programs never do. Loading the first face waits mostly for fontconfig to read its configuration
-// and caches, which needs no display.
-std::shared_future<void> PrepareFonts()
+// Starts the font thread with the plain face, which windows measure their labels with; the faces
+// views are given follow as they are set (BView::SetFont), so that those a window is built with
+// load while it is built and mapped. Loading the first face waits mostly for fontconfig to read
+// its configuration and caches, which needs no display. Nothing waits for the faces here: whoever
+// measures one first waits for it or loads it.
+void PrepareFonts()
 {
-	static std::shared_future<void> plainReady = [] {
-		// Made before the thread, so that at exit they are destroyed after it is joined.
-		ServerFont::Default(ServerFontRole::kPlain);
-		ServerFontFace::PangoLock();
-		std::promise<void> plainPrepared;
-		std::shared_future<void> ready = plainPrepared.get_future().share();
-		static std::jthread fonts([prepared = std::move(plainPrepared)]() mutable {
-			ServerFont::Prepare(ServerFontRole::kPlain);
-			prepared.set_value();
-		});
-		return ready;
-	}();
-	return plainReady;
+	static std::once_flag once;
+	std::call_once(once, [] {
+		// Made before the thread, so that at exit the faces are destroyed after it is joined.
+		const ServerFont plain = ServerFont::Default(ServerFontRole::kPlain);
+		FontPreparer::Start();
+		plain.PrepareAhead();
+	});
 }
 
 // A program that runs as an application will show windows: its fonts start loading then.
 const bool sFontsLoadWithTheApplication
-	= (ApplicationStartHook::Set([] { PrepareFonts(); }), true);
+	= (ApplicationStartHook::Set(PrepareFonts), true);
 
 } // namespace
 
@@ -62,7 +55,7 @@ ServerLink::Get()
 {
 	static std::once_flag once;
 	std::call_once(once, [] {
-		std::shared_future<void> plainReady = PrepareFonts();
+		PrepareFonts();
 		BString error;
 		sBackend = display_backend(&error);
 		if (sBackend == NULL) {
@@ -70,8 +63,6 @@ ServerLink::Get()
 				: "cannot open the display");
 			std::exit(1);
 		}
-		// Windows measure their labels right after this.
-		plainReady.wait();
 		BClipboard::_SetSystemLink(ReadDesktopClipboard, WriteDesktopClipboard);
 	});
 	return sBackend;

@@ -8,6 +8,7 @@
 #include <Message.h>
 #include <Painter.h>
 #include <ScrollBar.h>
+#include <ServerFont.h>
 #include <Window.h>
 
 #include "ServerLink.h"
@@ -914,8 +915,11 @@ BView::SetBlendingMode(source_alpha sourceAlpha, alpha_function alphaFunction)
 void
 BView::SetFont(const BFont* font, uint32 mask)
 {
-	if (font != NULL)
-		fFont.SetTo(*font, mask);
+	if (font == NULL)
+		return;
+	fFont.SetTo(*font, mask);
+	// The view draws in it, most likely soon after its window is built.
+	fFont.ServerFontOf().PrepareAhead();
 }
 
 

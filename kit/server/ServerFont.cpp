@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "FontPreparer.h"
 #include "ServerFontFace.h"
 
 namespace {
@@ -56,9 +57,10 @@ ServerFont ServerFont::Default(ServerFontRole role)
 	return ServerFont(role);
 }
 
-void ServerFont::Prepare(ServerFontRole role)
+void ServerFont::PrepareAhead() const
 {
-	Default(role).Face().Prepare();
+	// Faces live as long as the process.
+	FontPreparer::Add(fFace.get());
 }
 
 std::vector<std::string> ServerFont::Families()

@@ -31,9 +31,9 @@ public:
 	static void SetDefault(ServerFontRole role, const char* family, const char* style,
 		float size);
 	static ServerFont Default(ServerFontRole role);
-	// Loads the role's default font and measures it now, so that its first use, on whichever
-	// thread, finds it ready; a program calls it on a thread of its own while it starts up.
-	static void Prepare(ServerFontRole role);
+	// Has the font loaded and measured ahead, on the font thread once FontPreparer runs, for a
+	// font that is about to be drawn.
+	void PrepareAhead() const;
 
 	// The families installed, sorted, and the styles of one of them.
 	static std::vector<std::string> Families();

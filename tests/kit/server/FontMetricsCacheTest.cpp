@@ -1,13 +1,18 @@
 // Font metrics kept between runs: read back exactly, never taken from a file that does not parse
-// or for another font, and faces from the cache measuring as measured faces do.
+// or for another font, and faces from the cache measuring as measured faces do; faces given to
+// the font thread measured without anyone asking.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <mutex>
 #include <sys/stat.h>
 
 #include <FileContents.h>
 #include <FontMetricsCache.h>
+#include <FontPreparer.h>
+#include <ServerFont.h>
 #include <ServerFontFace.h>
 
 #include "kit/storage/support/TempFolder.h"
@@ -180,6 +185,26 @@ TEST(FontMetricsCacheTest, AFaceMeasuredBeforeTakesTheKeptFiguresUnchanged)
 		EXPECT_EQ(ServerFontFace(test.family, "Book", test.size).Ascent(), 99)
 			<< "the figures come from the cache";
 	}
+}
+
+TEST(FontPreparerTest, AFaceGivenAheadIsMeasuredWithoutAnyoneAsking)
+{
+	static TempFolder cacheHome;
+	setenv("XDG_CACHE_HOME", cacheHome.Path().c_str(), 1);
+	const ServerFont font("DejaVu Sans", "Book", 13.5f);
+	const std::string key = KeyOf(font.Face());
+	FontMetricsCache::Metrics kept;
+	ASSERT_FALSE(FontMetricsCache::Shared().Find(key, &kept));
+
+	FontPreparer::Start();
+	font.PrepareAhead();
+	bool measured = false;
+	for (int tries = 0; tries < 500 && !measured; tries++) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		measured = FontMetricsCache::Shared().Find(key, &kept);
+	}
+	ASSERT_TRUE(measured);
+	EXPECT_EQ(kept.ascent, font.Face().Ascent());
 }
 
 }
