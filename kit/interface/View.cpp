@@ -13,6 +13,7 @@
 
 #include "ServerLink.h"
 #include "WindowCanvas.h"
+#include "WindowInput.h"
 
 namespace {
 
@@ -64,8 +65,7 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
 	fFont(be_plain_font),
 	fViewBitmap(NULL),
 	fUserClipping(NULL),
-	fLineArray(NULL),
-	fMouseInside(false)
+	fLineArray(NULL)
 {
 }
 
@@ -105,7 +105,7 @@ void
 BView::KeyDown(const char* bytes, int32 numBytes)
 {
 	if (fWindow != NULL)
-		fWindow->KeyNotTaken(bytes, numBytes);
+		fWindow->_Input()->KeyNotTaken(bytes, numBytes);
 }
 
 
@@ -151,10 +151,11 @@ BView::MakeFocus(bool focus)
 {
 	if (fWindow == NULL)
 		return;
+	WindowInput* input = fWindow->_Input();
 	if (focus)
-		fWindow->SetFocus(this);
-	else if (fWindow->fFocus == this)
-		fWindow->SetFocus(NULL, false);
+		input->SetFocus(this);
+	else if (input->Focus() == this)
+		input->SetFocus(NULL, false);
 }
 
 
@@ -293,7 +294,7 @@ BView::Window() const
 bool
 BView::IsFocus() const
 {
-	return fWindow != NULL && fWindow->fFocus == this;
+	return fWindow != NULL && fWindow->CurrentFocus() == this;
 }
 
 
@@ -335,7 +336,6 @@ BView::DetachFrom()
 	fWindow->RemoveHandler(this);
 	SetNextHandler(NULL);
 	fWindow = NULL;
-	fMouseInside = false;
 }
 
 
@@ -537,9 +537,9 @@ BView::Hide()
 	if (fHideLevel++ == 0 && fWindow != NULL) {
 		InvalidateInParent();
 		fWindow->_Canvas()->ForgetPreparedView();
-		for (BView* view = fWindow->fFocus; view != NULL; view = view->fParent) {
+		for (BView* view = fWindow->CurrentFocus(); view != NULL; view = view->fParent) {
 			if (view == this) {
-				fWindow->SetFocus(NULL);
+				fWindow->_Input()->SetFocus(NULL);
 				break;
 			}
 		}
@@ -787,7 +787,7 @@ BView::SetMouseEventMask(uint32 mask, uint32)
 	if (fWindow == NULL)
 		return B_ERROR;
 	if ((mask & B_POINTER_EVENTS) != 0)
-		fWindow->SetMouseHolder(this);
+		fWindow->_Input()->SetMouseHolder(this);
 	return B_OK;
 }
 

@@ -231,6 +231,7 @@ protected:
 
 private:
 	friend class BWindow;
+	friend class WindowInput;
 
 	struct LineArrayEntry {
 		BPoint from;
@@ -299,7 +300,6 @@ private:
 	ViewBitmap* fViewBitmap;
 	BRegion* fUserClipping;
 	std::vector<LineArrayEntry>* fLineArray;
-	bool fMouseInside;
 	std::vector<BView*> fScrollWatchers;
 };
 

@@ -1,25 +1,22 @@
 #include "Window.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <AppDefs.h>
 #include <Application.h>
 #include <Backend.h>
-#include <Button.h>
-#include <EditingKeys.h>
 #include <FramePacer.h>
 #include <Message.h>
 #include <MessageRunner.h>
 #include <Messenger.h>
 #include <OS.h>
 #include <ReplyDelivery.h>
-#include <TextView.h>
 #include <View.h>
 
 #include "ServerLink.h"
 #include "WindowCanvas.h"
 #include "WindowEvents.h"
+#include "WindowInput.h"
 
 namespace {
 
@@ -31,7 +28,6 @@ const uint32 kMsgFrameDue = '_FDU';
 // The frame timer's period while no frame is held back: long enough never to come.
 const bigtime_t kFrameTimerParked = 3600000000LL;
 const float kNoSizeLimit = 32768;
-const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
 
 ServerLook
 ServerLookFor(window_look look)
@@ -234,12 +230,6 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	fMinimized = false;
 	fActive = false;
 	fTornDown = false;
-	fFocus = NULL;
-	fLastMouseView = NULL;
-	fMouseHolder = NULL;
-	fSwallowingClick = false;
-	fDefaultButton = NULL;
-	fKeyMenuBar = NULL;
 	fUpdatePosted.store(false);
 	fUpdatesDisabled = 0;
 	fPacer = std::make_unique<FramePacer>();
@@ -251,6 +241,7 @@ BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel
 	fCanvas = std::make_unique<WindowCanvas>(fBackend, frame);
 	fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL_SIDES, 0);
 	fTopView->fIsTopView = true;
+	fInput = std::make_unique<WindowInput>(this, fTopView);
 	fTopView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fTopView->AttachTo(this);
 
@@ -269,8 +260,6 @@ BWindow::~BWindow()
 {
 	Teardown();
 	DeleteViews();
-	for (Shortcut& shortcut : fShortcuts)
-		delete shortcut.message;
 }
 
 
@@ -340,30 +329,23 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 		return;
 	switch (message->what) {
 		case B_KEY_DOWN:
-			HandleKeyDown(message);
+			fInput->KeyDown(message);
 			return;
 		case B_KEY_UP:
-			HandleKeyUp(message);
+			fInput->KeyUp(message);
 			return;
 		case B_MOUSE_DOWN:
-			HandleMouseDown(message);
+			fInput->MouseDown(message);
 			return;
 		case B_MOUSE_UP:
-			HandleMouseUp(message);
+			fInput->MouseUp(message);
 			return;
 		case B_MOUSE_MOVED:
-			HandleMouseMoved(message);
+			fInput->MouseMoved(message);
 			return;
 		case B_MOUSE_WHEEL_CHANGED:
-		{
-			// The wheel turns what lies under the pointer, else what has the keyboard.
-			BView* view = FindView(message->GetPoint("where", fLastPointer));
-			if (view == NULL)
-				view = fFocus;
-			if (view != NULL)
-				view->MessageReceived(message);
+			fInput->WheelTurned(message);
 			return;
-		}
 		case B_WINDOW_ACTIVATED:
 			if (target == this) {
 				HandleActivated(message->GetBool("active", false));
@@ -430,7 +412,7 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 		case B_SIMPLE_DATA:
 		case B_MIME_DATA:
 			if (target == this && message->HasPoint("_drop_point_")) {
-				HandleDrop(message);
+				fInput->Dropped(message);
 				return;
 			}
 			break;
@@ -456,236 +438,6 @@ void BWindow::WindowActivated(bool) {}
 void BWindow::ScreenChanged(BRect, color_space) {}
 void BWindow::MenusBeginning() {}
 void BWindow::MenusEnded() {}
-
-
-// #pragma mark - input
-
-
-void
-BWindow::HandleKeyDown(BMessage* message)
-{
-	const char* bytes = message->GetString("bytes", "");
-	uint32 modifiers = (uint32)message->GetInt32("modifiers", 0);
-	if (HandleShortcut(bytes, modifiers) || HandleEditingKey(message))
-		return;
-	int32 length = (int32)std::char_traits<char>::length(bytes);
-	// Enter anywhere in the window presses its default button, before the focus view sees it.
-	if (length == 1 && bytes[0] == B_ENTER && fDefaultButton != NULL
-		&& fDefaultButton->IsEnabled()) {
-		fDefaultButton->KeyDown(bytes, length);
-		return;
-	}
-	if (fFocus != NULL)
-		fFocus->KeyDown(bytes, length);
-	else
-		KeyNotTaken(bytes, length);
-}
-
-
-void
-BWindow::HandleKeyUp(BMessage* message)
-{
-	const char* bytes = message->GetString("bytes", "");
-	if (fFocus != NULL)
-		fFocus->KeyUp(bytes, (int32)std::char_traits<char>::length(bytes));
-}
-
-
-bool
-BWindow::HandleShortcut(const char* bytes, uint32 modifiers)
-{
-	if ((modifiers & B_COMMAND_KEY) == 0 || bytes[0] == '\0')
-		return false;
-	uint32 key = (uint32)std::tolower((uint8)bytes[0]);
-	uint32 held = modifiers & kShortcutModifiers;
-	for (const Shortcut& shortcut : fShortcuts) {
-		if (shortcut.key != key || shortcut.modifiers != held)
-			continue;
-		BMessenger target(shortcut.target != NULL ? shortcut.target : this);
-		target.SendMessage(shortcut.message);
-		return true;
-	}
-	return false;
-}
-
-
-// Handed to the focus view at once, so that keys typed after it are not taken first.
-bool
-BWindow::HandleEditingKey(BMessage* keyDown)
-{
-	if (fFocus == NULL)
-		return false;
-	const uint32 what = EditingKeys::CommandFor(keyDown->GetString("bytes", ""),
-		keyDown->GetInt32("raw_char", 0), (uint32)keyDown->GetInt32("modifiers", 0),
-		dynamic_cast<BTextView*>(fFocus) != NULL);
-	if (what == 0)
-		return false;
-	BMessage command(what);
-	fFocus->MessageReceived(&command);
-	return true;
-}
-
-
-void
-BWindow::KeyNotTaken(const char* bytes, int32 numBytes)
-{
-	BMessage* current = CurrentMessage();
-	uint32 held = current != NULL ? (uint32)current->GetInt32("modifiers", 0) : 0;
-	if (numBytes == 1 && bytes[0] == B_TAB && (held & (B_COMMAND_KEY | B_CONTROL_KEY)) == 0) {
-		NavigateFocus((held & B_SHIFT_KEY) != 0);
-		return;
-	}
-	if (numBytes == 1 && bytes[0] == B_ENTER && fDefaultButton != NULL
-		&& fDefaultButton->IsEnabled() && fDefaultButton != fFocus)
-		fDefaultButton->KeyDown(bytes, numBytes);
-}
-
-
-void
-BWindow::NavigateFocus(bool backwards)
-{
-	std::vector<BView*> navigable;
-	fTopView->CollectNavigable(&navigable);
-	if (navigable.empty())
-		return;
-	auto at = std::find(navigable.begin(), navigable.end(), fFocus);
-	int32 count = (int32)navigable.size();
-	int32 index = at == navigable.end() ? (backwards ? count - 1 : 0)
-		: (int32)(at - navigable.begin()) + (backwards ? -1 : 1);
-	navigable[(index + count) % count]->MakeFocus(true);
-}
-
-
-void
-BWindow::SetFocus(BView* view, bool notifyOld)
-{
-	if (fFocus == view)
-		return;
-	// The old view hears of its loss while no view holds the focus, so that what it does about it
-	// (unfocusing a child, invoking its control) cannot take the focus back from the new one.
-	BView* old = fFocus;
-	fFocus = NULL;
-	if (old != NULL && notifyOld)
-		old->MakeFocus(false);
-	fFocus = view;
-	SetPreferredHandler(view);
-}
-
-
-void
-BWindow::SetMouseHolder(BView* view)
-{
-	fMouseHolder = view;
-	view->fMouseInside = view->VisibleRegionInWindow().Contains(fLastPointer);
-}
-
-
-void
-BWindow::HandleMouseDown(BMessage* message)
-{
-	BPoint where = message->GetPoint("where", B_ORIGIN);
-	fLastPointer = where;
-	// The press that activates the window only activates it; what it would start (a drag, a
-	// button's click) is left to a press the user gives the window knowingly.
-	if (message->GetBool("be:activating", false) && (fFlags & B_WILL_ACCEPT_FIRST_CLICK) == 0) {
-		fSwallowingClick = true;
-		return;
-	}
-	BView* view = FindView(where);
-	if (view == NULL)
-		view = fTopView;
-	view->MouseDown(view->ConvertFromWindow(where));
-}
-
-
-void
-BWindow::HandleMouseUp(BMessage* message)
-{
-	BPoint where = message->GetPoint("where", B_ORIGIN);
-	fLastPointer = where;
-	if (fSwallowingClick) {
-		fSwallowingClick = message->GetInt32("buttons", 0) != 0;
-		return;
-	}
-	BView* view = fMouseHolder;
-	if (view == NULL)
-		view = FindView(where);
-	if (view == NULL)
-		view = fTopView;
-	view->MouseUp(view->ConvertFromWindow(where));
-	if (fMouseHolder != NULL && message->GetInt32("buttons", 0) == 0) {
-		BView* holder = fMouseHolder;
-		fMouseHolder = NULL;
-		if (holder->fMouseInside)
-			fLastMouseView = holder;
-		else if (fLastMouseView == holder)
-			fLastMouseView = NULL;
-	}
-}
-
-
-void
-BWindow::HandleMouseMoved(BMessage* message)
-{
-	BPoint where = message->GetPoint("where", B_ORIGIN);
-	fLastPointer = where;
-	uint32 buttons = (uint32)message->GetInt32("buttons", 0);
-	if (fSwallowingClick && buttons != 0)
-		return;
-	fSwallowingClick = false;
-	bool leftWindow = message->GetInt32("be:transit", 0) == 2;
-	if (fMouseHolder != NULL) {
-		BView* holder = fMouseHolder;
-		bool inside = !leftWindow && holder->VisibleRegionInWindow().Contains(where);
-		uint32 transit = inside ? (holder->fMouseInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
-			: (holder->fMouseInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
-		holder->fMouseInside = inside;
-		SendMouseMoved(holder, where, transit, buttons);
-		return;
-	}
-	BView* under = leftWindow ? NULL : FindView(where);
-	if (under == NULL && !leftWindow)
-		under = fTopView;
-	if (under == fLastMouseView) {
-		if (under != NULL)
-			SendMouseMoved(under, where, B_INSIDE_VIEW, buttons);
-		return;
-	}
-	if (BView* last = fLastMouseView) {
-		last->fMouseInside = false;
-		fLastMouseView = NULL;
-		SendMouseMoved(last, where, B_EXITED_VIEW, buttons);
-	}
-	// A hook may have removed the view meanwhile; look again.
-	under = leftWindow ? NULL : FindView(where);
-	if (under == NULL && !leftWindow)
-		under = fTopView;
-	if (under != NULL) {
-		fLastMouseView = under;
-		under->fMouseInside = true;
-		SendMouseMoved(under, where, B_ENTERED_VIEW, buttons);
-	}
-}
-
-
-void
-BWindow::SendMouseMoved(BView* view, BPoint windowWhere, uint32 transit, uint32)
-{
-	view->MouseMoved(view->ConvertFromWindow(windowWhere), transit, NULL);
-}
-
-
-void
-BWindow::HandleDrop(BMessage* message)
-{
-	BPoint screenWhere = message->GetPoint("_drop_point_", B_ORIGIN);
-	message->SetDropped(screenWhere, message->GetPoint("_drop_offset_", B_ORIGIN));
-	BView* view = FindView(ConvertFromScreen(screenWhere));
-	if (view != NULL)
-		view->MessageReceived(message);
-	else
-		MessageReceived(message);
-}
 
 
 void
@@ -898,14 +650,14 @@ BWindow::FindView(BPoint point) const
 BView*
 BWindow::CurrentFocus() const
 {
-	return fFocus;
+	return fInput->Focus();
 }
 
 
 BView*
 BWindow::LastMouseMovedView() const
 {
-	return fLastMouseView != fTopView ? fLastMouseView : NULL;
+	return fInput->LastMouseMovedView();
 }
 
 
@@ -931,14 +683,7 @@ BWindow::ViewDetached(BView* root)
 		stack.pop_back();
 		for (BView* child : view->fChildren)
 			stack.push_back(child);
-		if (view == fFocus)
-			SetFocus(NULL);
-		if (view == fLastMouseView)
-			fLastMouseView = NULL;
-		if (view == fMouseHolder)
-			fMouseHolder = NULL;
-		if (view == static_cast<BView*>(fDefaultButton))
-			fDefaultButton = NULL;
+		fInput->Forget(view);
 		if ((view->Flags() & B_PULSE_NEEDED) != 0)
 			fPulseViews--;
 	}
@@ -949,21 +694,14 @@ BWindow::ViewDetached(BView* root)
 void
 BWindow::SetDefaultButton(BButton* button)
 {
-	if (fDefaultButton == button)
-		return;
-	BButton* old = fDefaultButton;
-	fDefaultButton = button;
-	if (old != NULL)
-		old->MakeDefault(false);
-	if (button != NULL)
-		button->MakeDefault(true);
+	fInput->SetDefaultButton(button);
 }
 
 
 BButton*
 BWindow::DefaultButton() const
 {
-	return fDefaultButton;
+	return fInput->DefaultButton();
 }
 
 
@@ -977,51 +715,35 @@ BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
 void
 BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target)
 {
-	if (message == NULL)
-		return;
-	RemoveShortcut(key, modifiers);
-	fShortcuts.push_back(Shortcut{(uint32)std::tolower((int)key),
-		(modifiers | B_COMMAND_KEY) & kShortcutModifiers, message, target});
+	fInput->Shortcuts().Add(key, modifiers, message, target);
 }
 
 
 void
 BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
 {
-	uint32 lower = (uint32)std::tolower((int)key);
-	uint32 held = (modifiers | B_COMMAND_KEY) & kShortcutModifiers;
-	for (auto it = fShortcuts.begin(); it != fShortcuts.end(); ++it) {
-		if (it->key == lower && it->modifiers == held) {
-			delete it->message;
-			fShortcuts.erase(it);
-			return;
-		}
-	}
+	fInput->Shortcuts().Remove(key, modifiers);
 }
 
 
 bool
 BWindow::HasShortcut(uint32 key, uint32 modifiers)
 {
-	uint32 lower = (uint32)std::tolower((int)key);
-	uint32 held = (modifiers | B_COMMAND_KEY) & kShortcutModifiers;
-	return std::any_of(fShortcuts.begin(), fShortcuts.end(), [&](const Shortcut& shortcut) {
-		return shortcut.key == lower && shortcut.modifiers == held;
-	});
+	return fInput->Shortcuts().Has(key, modifiers);
 }
 
 
 void
 BWindow::SetKeyMenuBar(BMenuBar* bar)
 {
-	fKeyMenuBar = bar;
+	fInput->SetKeyMenuBar(bar);
 }
 
 
 BMenuBar*
 BWindow::KeyMenuBar() const
 {
-	return fKeyMenuBar;
+	return fInput->KeyMenuBar();
 }
 
 

@@ -22,6 +22,7 @@ class BMessageRunner;
 class BView;
 class FramePacer;
 class WindowCanvas;
+class WindowInput;
 
 // The display server's handle of a window, as its backend declares it.
 typedef int32 backend_window;
@@ -157,6 +158,8 @@ public:
 	backend_window _BackendWindow() const { return fBackendWindow; }
 	// Kit-internal: what the window's views draw into.
 	WindowCanvas* _Canvas() const { return fCanvas.get(); }
+	// Kit-internal: where the window's input goes.
+	WindowInput* _Input() const { return fInput.get(); }
 	// Kit-internal: makes the window, before it shows, a pop-up of the display (kServerPopUpMenu...).
 	void _SetPopUpKind(uint32 kind);
 
@@ -167,13 +170,6 @@ protected:
 private:
 	friend class BView;
 
-	struct Shortcut {
-		uint32 key;
-		uint32 modifiers;
-		BMessage* message;
-		BHandler* target;
-	};
-
 	// Without withBackendWindow only the kit's side is built (a saver window's backend window is
 	// made after it).
 	void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
@@ -183,26 +179,10 @@ private:
 	void Teardown();
 	void DeleteViews();
 
-	// Input.
-	void HandleKeyDown(BMessage* message);
-	void HandleKeyUp(BMessage* message);
-	void HandleMouseDown(BMessage* message);
-	void HandleMouseUp(BMessage* message);
-	void HandleMouseMoved(BMessage* message);
-	void HandleDrop(BMessage* message);
 	void HandleActivated(bool active);
 	void HandleMoved(BPoint leftTop);
 	void HandleResized(float width, float height);
 	void ApplySize(float width, float height);
-	bool HandleShortcut(const char* bytes, uint32 modifiers);
-	bool HandleEditingKey(BMessage* keyDown);
-	void SendMouseMoved(BView* view, BPoint windowWhere, uint32 transit, uint32 buttons);
-	// The keys nobody took: Tab moves the focus, Enter presses the default button.
-	void KeyNotTaken(const char* bytes, int32 numBytes);
-	void NavigateFocus(bool backwards);
-	// notifyOld false: the view giving up the focus is the one asking, and needs no call back.
-	void SetFocus(BView* view, bool notifyOld = true);
-	void SetMouseHolder(BView* view);
 
 	// Views entering and leaving the window.
 	void ViewAttached(BView* view);
@@ -246,15 +226,7 @@ private:
 	bool fActive;
 	bool fTornDown;
 
-	BView* fFocus;
-	BView* fLastMouseView;
-	BView* fMouseHolder;
-	// Between the press that activated the window and its release.
-	bool fSwallowingClick;
-	BPoint fLastPointer;
-	BButton* fDefaultButton;
-	BMenuBar* fKeyMenuBar;
-	std::vector<Shortcut> fShortcuts;
+	std::unique_ptr<WindowInput> fInput;
 
 	BRegion fUpdateRegion;
 	std::atomic<bool> fUpdatePosted;
