@@ -50,6 +50,182 @@ PutUInt32(std::string& out, uint32 value)
 	out.append(reinterpret_cast<const char*>(&value), sizeof(value));
 }
 
+
+// The typed core: how a value of each type the accessors take is kept in an item (its type code,
+// whether every item of its field has one size, its bytes) and read back. T is the type a Find
+// fills.
+template<typename T>
+constexpr type_code kPlainType = 0;
+template<> constexpr type_code kPlainType<int8> = B_INT8_TYPE;
+template<> constexpr type_code kPlainType<uint8> = B_UINT8_TYPE;
+template<> constexpr type_code kPlainType<int16> = B_INT16_TYPE;
+template<> constexpr type_code kPlainType<uint16> = B_UINT16_TYPE;
+template<> constexpr type_code kPlainType<int32> = B_INT32_TYPE;
+template<> constexpr type_code kPlainType<uint32> = B_UINT32_TYPE;
+template<> constexpr type_code kPlainType<int64> = B_INT64_TYPE;
+template<> constexpr type_code kPlainType<uint64> = B_UINT64_TYPE;
+template<> constexpr type_code kPlainType<float> = B_FLOAT_TYPE;
+template<> constexpr type_code kPlainType<double> = B_DOUBLE_TYPE;
+template<> constexpr type_code kPlainType<BPoint> = B_POINT_TYPE;
+template<> constexpr type_code kPlainType<BRect> = B_RECT_TYPE;
+
+// The bytes of a fixed-size item, held while they are copied into the message.
+template<typename Stored>
+class FixedBytes {
+public:
+	explicit FixedBytes(Stored value) : fValue(value) {}
+	bool Valid() const { return true; }
+	const void* Data() const { return &fValue; }
+	ssize_t Size() const { return sizeof(Stored); }
+
+	static Stored Read(const std::string& item)
+	{
+		Stored value;
+		memcpy(static_cast<void*>(&value), item.data(), sizeof(Stored));
+		return value;
+	}
+
+private:
+	Stored fValue;
+};
+
+// Text with its terminating null; a null string is kept as "".
+class TextBytes {
+public:
+	explicit TextBytes(const char* text) : fText(text != nullptr ? text : "") {}
+	bool Valid() const { return true; }
+	const void* Data() const { return fText; }
+	ssize_t Size() const { return static_cast<ssize_t>(strlen(fText) + 1); }
+
+private:
+	const char* fText;
+};
+
+// Numbers, points and rectangles: their own bytes.
+template<typename T>
+struct ItemType {
+	static_assert(kPlainType<T> != 0, "a type the message keeps");
+	static constexpr type_code kType = kPlainType<T>;
+	static constexpr bool kFixedSize = true;
+	using Bytes = FixedBytes<T>;
+
+	static status_t Read(const std::string& item, T* value)
+	{
+		*value = Bytes::Read(item);
+		return B_OK;
+	}
+};
+
+// One byte, 0 or 1.
+template<>
+struct ItemType<bool> {
+	static constexpr type_code kType = B_BOOL_TYPE;
+	static constexpr bool kFixedSize = true;
+	using Bytes = FixedBytes<uint8>;
+
+	static status_t Read(const std::string& item, bool* value)
+	{
+		*value = Bytes::Read(item) != 0;
+		return B_OK;
+	}
+};
+
+// An address as 64 bits, whatever the process's pointers are.
+template<>
+struct ItemType<void*> {
+	static constexpr type_code kType = B_POINTER_TYPE;
+	static constexpr bool kFixedSize = true;
+
+	struct Bytes : FixedBytes<uint64> {
+		explicit Bytes(const void* pointer) : FixedBytes(reinterpret_cast<uintptr_t>(pointer)) {}
+	};
+
+	static status_t Read(const std::string& item, void** value)
+	{
+		*value = reinterpret_cast<void*>(static_cast<uintptr_t>(Bytes::Read(item)));
+		return B_OK;
+	}
+};
+
+template<>
+struct ItemType<const char*> {
+	static constexpr type_code kType = B_STRING_TYPE;
+	static constexpr bool kFixedSize = false;
+	using Bytes = TextBytes;
+
+	static status_t Read(const std::string& item, const char** value)
+	{
+		*value = item.c_str();
+		return B_OK;
+	}
+};
+
+template<>
+struct ItemType<BString> {
+	static constexpr type_code kType = B_STRING_TYPE;
+
+	static status_t Read(const std::string& item, BString* value)
+	{
+		value->SetTo(item.c_str());
+		return B_OK;
+	}
+};
+
+// A reference as its absolute path.
+template<>
+struct ItemType<entry_ref> {
+	static constexpr type_code kType = B_REF_TYPE;
+	static constexpr bool kFixedSize = false;
+
+	struct Bytes : TextBytes {
+		explicit Bytes(const entry_ref* ref)
+			:
+			TextBytes(ref != nullptr ? ref->Path() : nullptr),
+			valid(ref != nullptr)
+		{
+		}
+		bool Valid() const { return valid; }
+
+		bool valid;
+	};
+
+	static status_t Read(const std::string& item, entry_ref* value)
+	{
+		*value = entry_ref(item.c_str());
+		return B_OK;
+	}
+};
+
+// A message as its flattened record.
+template<>
+struct ItemType<BMessage> {
+	static constexpr type_code kType = B_MESSAGE_TYPE;
+	static constexpr bool kFixedSize = false;
+
+	struct Bytes {
+		explicit Bytes(const BMessage* message)
+			:
+			valid(message != nullptr)
+		{
+			if (!valid)
+				return;
+			record.resize(static_cast<size_t>(message->FlattenedSize()));
+			message->Flatten(record.data(), static_cast<ssize_t>(record.size()));
+		}
+		bool Valid() const { return valid; }
+		const void* Data() const { return record.data(); }
+		ssize_t Size() const { return static_cast<ssize_t>(record.size()); }
+
+		bool valid;
+		std::string record;
+	};
+
+	static status_t Read(const std::string& item, BMessage* value)
+	{
+		return value->Unflatten(item.data(), static_cast<ssize_t>(item.size()));
+	}
+};
+
 } // namespace
 
 BMessage::BMessage()
@@ -284,6 +460,55 @@ BMessage::Unflatten(BDataIO* stream)
 	return Unflatten(record.data(), static_cast<ssize_t>(record.size()));
 }
 
+template<typename T, typename In>
+status_t
+BMessage::AddValue(const char* name, In value)
+{
+	typename ItemType<T>::Bytes bytes(value);
+	if (!bytes.Valid())
+		return B_BAD_VALUE;
+	return AddData(name, ItemType<T>::kType, bytes.Data(), bytes.Size(), ItemType<T>::kFixedSize);
+}
+
+template<typename T>
+status_t
+BMessage::FindValue(const char* name, int32 index, T* value) const
+{
+	if (value == nullptr)
+		return B_BAD_VALUE;
+	const std::string* item;
+	status_t status = FindItem(name, ItemType<T>::kType, index, &item);
+	if (status != B_OK)
+		return status;
+	return ItemType<T>::Read(*item, value);
+}
+
+template<typename T, typename In>
+status_t
+BMessage::ReplaceValue(const char* name, int32 index, In value)
+{
+	typename ItemType<T>::Bytes bytes(value);
+	if (!bytes.Valid())
+		return B_BAD_VALUE;
+	return ReplaceItem(name, ItemType<T>::kType, index, bytes.Data(), bytes.Size());
+}
+
+template<typename T, typename In>
+status_t
+BMessage::SetValue(const char* name, In value)
+{
+	typename ItemType<T>::Bytes bytes(value);
+	return SetItem(name, ItemType<T>::kType, bytes.Data(), bytes.Size());
+}
+
+template<typename T>
+T
+BMessage::GetValue(const char* name, T defaultValue) const
+{
+	T value;
+	return FindValue(name, 0, &value) == B_OK ? value : defaultValue;
+}
+
 status_t
 BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
 	bool isFixedSize, int32)
@@ -309,75 +534,73 @@ BMessage::AddData(const char* name, type_code type, const void* data, ssize_t nu
 status_t
 BMessage::AddBool(const char* name, bool value)
 {
-	uint8 byte = value ? 1 : 0;
-	return AddData(name, B_BOOL_TYPE, &byte, sizeof(byte));
+	return AddValue<bool>(name, value);
 }
 
 status_t
 BMessage::AddInt8(const char* name, int8 value)
 {
-	return AddData(name, B_INT8_TYPE, &value, sizeof(value));
+	return AddValue<int8>(name, value);
 }
 
 status_t
 BMessage::AddUInt8(const char* name, uint8 value)
 {
-	return AddData(name, B_UINT8_TYPE, &value, sizeof(value));
+	return AddValue<uint8>(name, value);
 }
 
 status_t
 BMessage::AddInt16(const char* name, int16 value)
 {
-	return AddData(name, B_INT16_TYPE, &value, sizeof(value));
+	return AddValue<int16>(name, value);
 }
 
 status_t
 BMessage::AddUInt16(const char* name, uint16 value)
 {
-	return AddData(name, B_UINT16_TYPE, &value, sizeof(value));
+	return AddValue<uint16>(name, value);
 }
 
 status_t
 BMessage::AddInt32(const char* name, int32 value)
 {
-	return AddData(name, B_INT32_TYPE, &value, sizeof(value));
+	return AddValue<int32>(name, value);
 }
 
 status_t
 BMessage::AddUInt32(const char* name, uint32 value)
 {
-	return AddData(name, B_UINT32_TYPE, &value, sizeof(value));
+	return AddValue<uint32>(name, value);
 }
 
 status_t
 BMessage::AddInt64(const char* name, int64 value)
 {
-	return AddData(name, B_INT64_TYPE, &value, sizeof(value));
+	return AddValue<int64>(name, value);
 }
 
 status_t
 BMessage::AddUInt64(const char* name, uint64 value)
 {
-	return AddData(name, B_UINT64_TYPE, &value, sizeof(value));
+	return AddValue<uint64>(name, value);
 }
 
 status_t
 BMessage::AddFloat(const char* name, float value)
 {
-	return AddData(name, B_FLOAT_TYPE, &value, sizeof(value));
+	return AddValue<float>(name, value);
 }
 
 status_t
 BMessage::AddDouble(const char* name, double value)
 {
-	return AddData(name, B_DOUBLE_TYPE, &value, sizeof(value));
+	return AddValue<double>(name, value);
 }
 
 status_t
 BMessage::AddString(const char* name, const char* string)
 {
-	const char* text = string != nullptr ? string : "";
-	return AddData(name, B_STRING_TYPE, text, static_cast<ssize_t>(strlen(text) + 1), false);
+	return AddValue<const char*>(name, string);
 }
 
 status_t
@@ -389,40 +612,31 @@ BMessage::AddString(const char* name, const BString& string)
 status_t
 BMessage::AddPoint(const char* name, BPoint point)
 {
-	return AddData(name, B_POINT_TYPE, &point, sizeof(point));
+	return AddValue<BPoint>(name, point);
 }
 
 status_t
 BMessage::AddRect(const char* name, BRect rect)
 {
-	return AddData(name, B_RECT_TYPE, &rect, sizeof(rect));
+	return AddValue<BRect>(name, rect);
 }
 
 status_t
 BMessage::AddRef(const char* name, const entry_ref* ref)
 {
-	if (ref == nullptr)
-		return B_BAD_VALUE;
-	return AddData(name, B_REF_TYPE, ref->Path(), static_cast<ssize_t>(strlen(ref->Path()) + 1),
-		false);
+	return AddValue<entry_ref>(name, ref);
 }
 
 status_t
 BMessage::AddMessage(const char* name, const BMessage* message)
 {
-	if (message == nullptr)
-		return B_BAD_VALUE;
-	std::string record(static_cast<size_t>(message->FlattenedSize()), '\0');
-	message->Flatten(record.data(), static_cast<ssize_t>(record.size()));
-	return AddData(name, B_MESSAGE_TYPE, record.data(), static_cast<ssize_t>(record.size()),
-		false);
+	return AddValue<BMessage>(name, message);
 }
 
 status_t
 BMessage::AddPointer(const char* name, const void* pointer)
 {
-	uint64 address = reinterpret_cast<uintptr_t>(pointer);
-	return AddData(name, B_POINTER_TYPE, &address, sizeof(address));
+	return AddValue<void*>(name, pointer);
 }
 
 status_t
@@ -467,266 +681,220 @@ BMessage::FindItem(const char* name, type_code type, int32 index, const std::str
 	return B_OK;
 }
 
-template<typename T>
-status_t
-BMessage::FindValue(const char* name, type_code type, int32 index, T* value) const
-{
-	if (value == nullptr)
-		return B_BAD_VALUE;
-	const std::string* item;
-	status_t status = FindItem(name, type, index, &item);
-	if (status == B_OK)
-		memcpy(static_cast<void*>(value), item->data(), sizeof(T));
-	return status;
-}
-
 status_t
 BMessage::FindBool(const char* name, bool* value) const
 {
-	return FindBool(name, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindBool(const char* name, int32 index, bool* value) const
 {
-	uint8 byte = 0;
-	status_t status = value != nullptr ? FindValue(name, B_BOOL_TYPE, index, &byte) : B_BAD_VALUE;
-	if (status == B_OK)
-		*value = byte != 0;
-	return status;
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindInt8(const char* name, int8* value) const
 {
-	return FindValue(name, B_INT8_TYPE, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindInt8(const char* name, int32 index, int8* value) const
 {
-	return FindValue(name, B_INT8_TYPE, index, value);
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindUInt8(const char* name, uint8* value) const
 {
-	return FindValue(name, B_UINT8_TYPE, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindUInt8(const char* name, int32 index, uint8* value) const
 {
-	return FindValue(name, B_UINT8_TYPE, index, value);
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindInt16(const char* name, int16* value) const
 {
-	return FindValue(name, B_INT16_TYPE, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindInt16(const char* name, int32 index, int16* value) const
 {
-	return FindValue(name, B_INT16_TYPE, index, value);
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindUInt16(const char* name, uint16* value) const
 {
-	return FindValue(name, B_UINT16_TYPE, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindUInt16(const char* name, int32 index, uint16* value) const
 {
-	return FindValue(name, B_UINT16_TYPE, index, value);
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindInt32(const char* name, int32* value) const
 {
-	return FindValue(name, B_INT32_TYPE, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindInt32(const char* name, int32 index, int32* value) const
 {
-	return FindValue(name, B_INT32_TYPE, index, value);
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindUInt32(const char* name, uint32* value) const
 {
-	return FindValue(name, B_UINT32_TYPE, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindUInt32(const char* name, int32 index, uint32* value) const
 {
-	return FindValue(name, B_UINT32_TYPE, index, value);
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindInt64(const char* name, int64* value) const
 {
-	return FindValue(name, B_INT64_TYPE, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindInt64(const char* name, int32 index, int64* value) const
 {
-	return FindValue(name, B_INT64_TYPE, index, value);
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindUInt64(const char* name, uint64* value) const
 {
-	return FindValue(name, B_UINT64_TYPE, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindUInt64(const char* name, int32 index, uint64* value) const
 {
-	return FindValue(name, B_UINT64_TYPE, index, value);
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindFloat(const char* name, float* value) const
 {
-	return FindValue(name, B_FLOAT_TYPE, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindFloat(const char* name, int32 index, float* value) const
 {
-	return FindValue(name, B_FLOAT_TYPE, index, value);
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindDouble(const char* name, double* value) const
 {
-	return FindValue(name, B_DOUBLE_TYPE, 0, value);
+	return FindValue(name, 0, value);
 }
 
 status_t
 BMessage::FindDouble(const char* name, int32 index, double* value) const
 {
-	return FindValue(name, B_DOUBLE_TYPE, index, value);
+	return FindValue(name, index, value);
 }
 
 status_t
 BMessage::FindString(const char* name, const char** string) const
 {
-	return FindString(name, 0, string);
+	return FindValue(name, 0, string);
 }
 
 status_t
 BMessage::FindString(const char* name, int32 index, const char** string) const
 {
-	if (string == nullptr)
-		return B_BAD_VALUE;
-	const std::string* item;
-	status_t status = FindItem(name, B_STRING_TYPE, index, &item);
-	if (status == B_OK)
-		*string = item->c_str();
-	return status;
+	return FindValue(name, index, string);
 }
 
 status_t
 BMessage::FindString(const char* name, BString* string) const
 {
-	return FindString(name, 0, string);
+	return FindValue(name, 0, string);
 }
 
 status_t
 BMessage::FindString(const char* name, int32 index, BString* string) const
 {
-	if (string == nullptr)
-		return B_BAD_VALUE;
-	const char* text;
-	status_t status = FindString(name, index, &text);
-	if (status == B_OK)
-		string->SetTo(text);
-	return status;
+	return FindValue(name, index, string);
 }
 
 status_t
 BMessage::FindPoint(const char* name, BPoint* point) const
 {
-	return FindValue(name, B_POINT_TYPE, 0, point);
+	return FindValue(name, 0, point);
 }
 
 status_t
 BMessage::FindPoint(const char* name, int32 index, BPoint* point) const
 {
-	return FindValue(name, B_POINT_TYPE, index, point);
+	return FindValue(name, index, point);
 }
 
 status_t
 BMessage::FindRect(const char* name, BRect* rect) const
 {
-	return FindValue(name, B_RECT_TYPE, 0, rect);
+	return FindValue(name, 0, rect);
 }
 
 status_t
 BMessage::FindRect(const char* name, int32 index, BRect* rect) const
 {
-	return FindValue(name, B_RECT_TYPE, index, rect);
+	return FindValue(name, index, rect);
 }
 
 status_t
 BMessage::FindRef(const char* name, entry_ref* ref) const
 {
-	return FindRef(name, 0, ref);
+	return FindValue(name, 0, ref);
 }
 
 status_t
 BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const
 {
-	if (ref == nullptr)
-		return B_BAD_VALUE;
-	const std::string* item;
-	status_t status = FindItem(name, B_REF_TYPE, index, &item);
-	if (status == B_OK)
-		*ref = entry_ref(item->c_str());
-	return status;
+	return FindValue(name, index, ref);
 }
 
 status_t
 BMessage::FindMessage(const char* name, BMessage* message) const
 {
-	return FindMessage(name, 0, message);
+	return FindValue(name, 0, message);
 }
 
 status_t
 BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
 {
-	if (message == nullptr)
-		return B_BAD_VALUE;
-	const std::string* item;
-	status_t status = FindItem(name, B_MESSAGE_TYPE, index, &item);
-	if (status != B_OK)
-		return status;
-	return message->Unflatten(item->data(), static_cast<ssize_t>(item->size()));
+	return FindValue(name, index, message);
 }
 
 status_t
 BMessage::FindPointer(const char* name, void** pointer) const
 {
-	return FindPointer(name, 0, pointer);
+	return FindValue(name, 0, pointer);
 }
 
 status_t
 BMessage::FindPointer(const char* name, int32 index, void** pointer) const
 {
-	uint64 address = 0;
-	status_t status = pointer != nullptr
-		? FindValue(name, B_POINTER_TYPE, index, &address) : B_BAD_VALUE;
-	if (status == B_OK)
-		*pointer = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
-	return status;
+	return FindValue(name, index, pointer);
 }
 
 status_t
@@ -777,128 +945,127 @@ BMessage::ReplaceBool(const char* name, bool value)
 status_t
 BMessage::ReplaceBool(const char* name, int32 index, bool value)
 {
-	uint8 byte = value ? 1 : 0;
-	return ReplaceItem(name, B_BOOL_TYPE, index, &byte, sizeof(byte));
+	return ReplaceValue<bool>(name, index, value);
 }
 
 status_t
 BMessage::ReplaceInt8(const char* name, int8 value)
 {
-	return ReplaceItem(name, B_INT8_TYPE, 0, &value, sizeof(value));
+	return ReplaceInt8(name, 0, value);
 }
 
 status_t
 BMessage::ReplaceInt8(const char* name, int32 index, int8 value)
 {
-	return ReplaceItem(name, B_INT8_TYPE, index, &value, sizeof(value));
+	return ReplaceValue<int8>(name, index, value);
 }
 
 status_t
 BMessage::ReplaceUInt8(const char* name, uint8 value)
 {
-	return ReplaceItem(name, B_UINT8_TYPE, 0, &value, sizeof(value));
+	return ReplaceUInt8(name, 0, value);
 }
 
 status_t
 BMessage::ReplaceUInt8(const char* name, int32 index, uint8 value)
 {
-	return ReplaceItem(name, B_UINT8_TYPE, index, &value, sizeof(value));
+	return ReplaceValue<uint8>(name, index, value);
 }
 
 status_t
 BMessage::ReplaceInt16(const char* name, int16 value)
 {
-	return ReplaceItem(name, B_INT16_TYPE, 0, &value, sizeof(value));
+	return ReplaceInt16(name, 0, value);
 }
 
 status_t
 BMessage::ReplaceInt16(const char* name, int32 index, int16 value)
 {
-	return ReplaceItem(name, B_INT16_TYPE, index, &value, sizeof(value));
+	return ReplaceValue<int16>(name, index, value);
 }
 
 status_t
 BMessage::ReplaceUInt16(const char* name, uint16 value)
 {
-	return ReplaceItem(name, B_UINT16_TYPE, 0, &value, sizeof(value));
+	return ReplaceUInt16(name, 0, value);
 }
 
 status_t
 BMessage::ReplaceUInt16(const char* name, int32 index, uint16 value)
 {
-	return ReplaceItem(name, B_UINT16_TYPE, index, &value, sizeof(value));
+	return ReplaceValue<uint16>(name, index, value);
 }
 
 status_t
 BMessage::ReplaceInt32(const char* name, int32 value)
 {
-	return ReplaceItem(name, B_INT32_TYPE, 0, &value, sizeof(value));
+	return ReplaceInt32(name, 0, value);
 }
 
 status_t
 BMessage::ReplaceInt32(const char* name, int32 index, int32 value)
 {
-	return ReplaceItem(name, B_INT32_TYPE, index, &value, sizeof(value));
+	return ReplaceValue<int32>(name, index, value);
 }
 
 status_t
 BMessage::ReplaceUInt32(const char* name, uint32 value)
 {
-	return ReplaceItem(name, B_UINT32_TYPE, 0, &value, sizeof(value));
+	return ReplaceUInt32(name, 0, value);
 }
 
 status_t
 BMessage::ReplaceUInt32(const char* name, int32 index, uint32 value)
 {
-	return ReplaceItem(name, B_UINT32_TYPE, index, &value, sizeof(value));
+	return ReplaceValue<uint32>(name, index, value);
 }
 
 status_t
 BMessage::ReplaceInt64(const char* name, int64 value)
 {
-	return ReplaceItem(name, B_INT64_TYPE, 0, &value, sizeof(value));
+	return ReplaceInt64(name, 0, value);
 }
 
 status_t
 BMessage::ReplaceInt64(const char* name, int32 index, int64 value)
 {
-	return ReplaceItem(name, B_INT64_TYPE, index, &value, sizeof(value));
+	return ReplaceValue<int64>(name, index, value);
 }
 
 status_t
 BMessage::ReplaceUInt64(const char* name, uint64 value)
 {
-	return ReplaceItem(name, B_UINT64_TYPE, 0, &value, sizeof(value));
+	return ReplaceUInt64(name, 0, value);
 }
 
 status_t
 BMessage::ReplaceUInt64(const char* name, int32 index, uint64 value)
 {
-	return ReplaceItem(name, B_UINT64_TYPE, index, &value, sizeof(value));
+	return ReplaceValue<uint64>(name, index, value);
 }
 
 status_t
 BMessage::ReplaceFloat(const char* name, float value)
 {
-	return ReplaceItem(name, B_FLOAT_TYPE, 0, &value, sizeof(value));
+	return ReplaceFloat(name, 0, value);
 }
 
 status_t
 BMessage::ReplaceFloat(const char* name, int32 index, float value)
 {
-	return ReplaceItem(name, B_FLOAT_TYPE, index, &value, sizeof(value));
+	return ReplaceValue<float>(name, index, value);
 }
 
 status_t
 BMessage::ReplaceDouble(const char* name, double value)
 {
-	return ReplaceItem(name, B_DOUBLE_TYPE, 0, &value, sizeof(value));
+	return ReplaceDouble(name, 0, value);
 }
 
 status_t
 BMessage::ReplaceDouble(const char* name, int32 index, double value)
 {
-	return ReplaceItem(name, B_DOUBLE_TYPE, index, &value, sizeof(value));
+	return ReplaceValue<double>(name, index, value);
 }
 
 status_t
@@ -910,14 +1077,13 @@ BMessage::ReplaceString(const char* name, const char* string)
 status_t
 BMessage::ReplaceString(const char* name, int32 index, const char* string)
 {
-	const char* text = string != nullptr ? string : "";
-	return ReplaceItem(name, B_STRING_TYPE, index, text, static_cast<ssize_t>(strlen(text) + 1));
+	return ReplaceValue<const char*>(name, index, string);
 }
 
 status_t
 BMessage::ReplaceString(const char* name, const BString& string)
 {
-	return ReplaceString(name, 0, string.String());
+	return ReplaceString(name, 0, string);
 }
 
 status_t
@@ -929,25 +1095,25 @@ BMessage::ReplaceString(const char* name, int32 index, const BString& string)
 status_t
 BMessage::ReplacePoint(const char* name, BPoint point)
 {
-	return ReplaceItem(name, B_POINT_TYPE, 0, &point, sizeof(point));
+	return ReplacePoint(name, 0, point);
 }
 
 status_t
 BMessage::ReplacePoint(const char* name, int32 index, BPoint point)
 {
-	return ReplaceItem(name, B_POINT_TYPE, index, &point, sizeof(point));
+	return ReplaceValue<BPoint>(name, index, point);
 }
 
 status_t
 BMessage::ReplaceRect(const char* name, BRect rect)
 {
-	return ReplaceItem(name, B_RECT_TYPE, 0, &rect, sizeof(rect));
+	return ReplaceRect(name, 0, rect);
 }
 
 status_t
 BMessage::ReplaceRect(const char* name, int32 index, BRect rect)
 {
-	return ReplaceItem(name, B_RECT_TYPE, index, &rect, sizeof(rect));
+	return ReplaceValue<BRect>(name, index, rect);
 }
 
 status_t
@@ -959,10 +1125,7 @@ BMessage::ReplaceRef(const char* name, const entry_ref* ref)
 status_t
 BMessage::ReplaceRef(const char* name, int32 index, const entry_ref* ref)
 {
-	if (ref == nullptr)
-		return B_BAD_VALUE;
-	return ReplaceItem(name, B_REF_TYPE, index, ref->Path(),
-		static_cast<ssize_t>(strlen(ref->Path()) + 1));
+	return ReplaceValue<entry_ref>(name, index, ref);
 }
 
 status_t
@@ -974,12 +1137,7 @@ BMessage::ReplaceMessage(const char* name, const BMessage* message)
 status_t
 BMessage::ReplaceMessage(const char* name, int32 index, const BMessage* message)
 {
-	if (message == nullptr)
-		return B_BAD_VALUE;
-	std::string record(static_cast<size_t>(message->FlattenedSize()), '\0');
-	message->Flatten(record.data(), static_cast<ssize_t>(record.size()));
-	return ReplaceItem(name, B_MESSAGE_TYPE, index, record.data(),
-		static_cast<ssize_t>(record.size()));
+	return ReplaceValue<BMessage>(name, index, message);
 }
 
 status_t
@@ -991,8 +1149,7 @@ BMessage::ReplacePointer(const char* name, const void* pointer)
 status_t
 BMessage::ReplacePointer(const char* name, int32 index, const void* pointer)
 {
-	uint64 address = reinterpret_cast<uintptr_t>(pointer);
-	return ReplaceItem(name, B_POINTER_TYPE, index, &address, sizeof(address));
+	return ReplaceValue<void*>(name, index, pointer);
 }
 
 status_t
@@ -1019,33 +1176,31 @@ BMessage::SetItem(const char* name, type_code type, const void* data, ssize_t nu
 status_t
 BMessage::SetBool(const char* name, bool value)
 {
-	uint8 byte = value ? 1 : 0;
-	return SetItem(name, B_BOOL_TYPE, &byte, sizeof(byte));
+	return SetValue<bool>(name, value);
 }
 
 status_t
 BMessage::SetInt32(const char* name, int32 value)
 {
-	return SetItem(name, B_INT32_TYPE, &value, sizeof(value));
+	return SetValue<int32>(name, value);
 }
 
 status_t
 BMessage::SetInt64(const char* name, int64 value)
 {
-	return SetItem(name, B_INT64_TYPE, &value, sizeof(value));
+	return SetValue<int64>(name, value);
 }
 
 status_t
 BMessage::SetFloat(const char* name, float value)
 {
-	return SetItem(name, B_FLOAT_TYPE, &value, sizeof(value));
+	return SetValue<float>(name, value);
 }
 
 status_t
 BMessage::SetString(const char* name, const char* string)
 {
-	const char* text = string != nullptr ? string : "";
-	return SetItem(name, B_STRING_TYPE, text, static_cast<ssize_t>(strlen(text) + 1));
+	return SetValue<const char*>(name, string);
 }
 
 status_t
@@ -1057,13 +1212,13 @@ BMessage::SetString(const char* name, const BString& string)
 status_t
 BMessage::SetPoint(const char* name, BPoint point)
 {
-	return SetItem(name, B_POINT_TYPE, &point, sizeof(point));
+	return SetValue<BPoint>(name, point);
 }
 
 status_t
 BMessage::SetRect(const char* name, BRect rect)
 {
-	return SetItem(name, B_RECT_TYPE, &rect, sizeof(rect));
+	return SetValue<BRect>(name, rect);
 }
 
 bool
@@ -1076,128 +1231,121 @@ BMessage::HasData(const char* name, type_code type, int32 index) const
 bool
 BMessage::HasBool(const char* name, int32 index) const
 {
-	return HasData(name, B_BOOL_TYPE, index);
+	return HasData(name, ItemType<bool>::kType, index);
 }
 
 bool
 BMessage::HasInt8(const char* name, int32 index) const
 {
-	return HasData(name, B_INT8_TYPE, index);
+	return HasData(name, ItemType<int8>::kType, index);
 }
 
 bool
 BMessage::HasInt16(const char* name, int32 index) const
 {
-	return HasData(name, B_INT16_TYPE, index);
+	return HasData(name, ItemType<int16>::kType, index);
 }
 
 bool
 BMessage::HasInt32(const char* name, int32 index) const
 {
-	return HasData(name, B_INT32_TYPE, index);
+	return HasData(name, ItemType<int32>::kType, index);
 }
 
 bool
 BMessage::HasInt64(const char* name, int32 index) const
 {
-	return HasData(name, B_INT64_TYPE, index);
+	return HasData(name, ItemType<int64>::kType, index);
 }
 
 bool
 BMessage::HasFloat(const char* name, int32 index) const
 {
-	return HasData(name, B_FLOAT_TYPE, index);
+	return HasData(name, ItemType<float>::kType, index);
 }
 
 bool
 BMessage::HasDouble(const char* name, int32 index) const
 {
-	return HasData(name, B_DOUBLE_TYPE, index);
+	return HasData(name, ItemType<double>::kType, index);
 }
 
 bool
 BMessage::HasString(const char* name, int32 index) const
 {
-	return HasData(name, B_STRING_TYPE, index);
+	return HasData(name, ItemType<const char*>::kType, index);
 }
 
 bool
 BMessage::HasPoint(const char* name, int32 index) const
 {
-	return HasData(name, B_POINT_TYPE, index);
+	return HasData(name, ItemType<BPoint>::kType, index);
 }
 
 bool
 BMessage::HasRect(const char* name, int32 index) const
 {
-	return HasData(name, B_RECT_TYPE, index);
+	return HasData(name, ItemType<BRect>::kType, index);
 }
 
 bool
 BMessage::HasRef(const char* name, int32 index) const
 {
-	return HasData(name, B_REF_TYPE, index);
+	return HasData(name, ItemType<entry_ref>::kType, index);
 }
 
 bool
 BMessage::HasMessage(const char* name, int32 index) const
 {
-	return HasData(name, B_MESSAGE_TYPE, index);
+	return HasData(name, ItemType<BMessage>::kType, index);
 }
 
 bool
 BMessage::HasPointer(const char* name, int32 index) const
 {
-	return HasData(name, B_POINTER_TYPE, index);
+	return HasData(name, ItemType<void*>::kType, index);
 }
 
 bool
 BMessage::GetBool(const char* name, bool defaultValue) const
 {
-	bool value;
-	return FindBool(name, &value) == B_OK ? value : defaultValue;
+	return GetValue<bool>(name, defaultValue);
 }
 
 int32
 BMessage::GetInt32(const char* name, int32 defaultValue) const
 {
-	int32 value;
-	return FindInt32(name, &value) == B_OK ? value : defaultValue;
+	return GetValue<int32>(name, defaultValue);
 }
 
 int64
 BMessage::GetInt64(const char* name, int64 defaultValue) const
 {
-	int64 value;
-	return FindInt64(name, &value) == B_OK ? value : defaultValue;
+	return GetValue<int64>(name, defaultValue);
 }
 
 float
 BMessage::GetFloat(const char* name, float defaultValue) const
 {
-	float value;
-	return FindFloat(name, &value) == B_OK ? value : defaultValue;
+	return GetValue<float>(name, defaultValue);
 }
 
 const char*
 BMessage::GetString(const char* name, const char* defaultValue) const
 {
-	const char* value;
-	return FindString(name, &value) == B_OK ? value : defaultValue;
+	return GetValue<const char*>(name, defaultValue);
 }
 
 BPoint
 BMessage::GetPoint(const char* name, BPoint defaultValue) const
 {
-	BPoint value;
-	return FindPoint(name, &value) == B_OK ? value : defaultValue;
+	return GetValue<BPoint>(name, defaultValue);
 }
 
 BRect
 BMessage::GetRect(const char* name, BRect defaultValue) const
 {
-	BRect value;
-	return FindRect(name, &value) == B_OK ? value : defaultValue;
+	return GetValue<BRect>(name, defaultValue);
 }
 
 BPoint

@@ -286,8 +286,13 @@ private:
 	status_t ReplaceItem(const char* name, type_code type, int32 index, const void* data,
 		ssize_t numBytes);
 	status_t SetItem(const char* name, type_code type, const void* data, ssize_t numBytes);
-	template<typename T> status_t FindValue(const char* name, type_code type, int32 index,
-		T* value) const;
+	// The typed core of the accessors: T is the type a Find fills. How a value of each type is
+	// kept in an item is written once, in Message.cpp.
+	template<typename T, typename In> status_t AddValue(const char* name, In value);
+	template<typename T> status_t FindValue(const char* name, int32 index, T* value) const;
+	template<typename T, typename In> status_t ReplaceValue(const char* name, int32 index, In value);
+	template<typename T, typename In> status_t SetValue(const char* name, In value);
+	template<typename T> T GetValue(const char* name, T defaultValue) const;
 	void RebuildIndex();
 	void IndexLastField();
 
