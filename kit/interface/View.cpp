@@ -206,7 +206,7 @@ BView::RemoveChild(BView* child)
 		return false;
 	if (fWindow != NULL) {
 		child->InvalidateInParent();
-		fWindow->ViewDetached(child);
+		fWindow->_ViewDetached(child);
 		child->CallDetachedHooks();
 		child->CallAllDetachedHooks();
 		child->DetachFrom();
@@ -304,7 +304,7 @@ BView::AttachTo(BWindow* window)
 	fWindow = window;
 	window->AddHandler(this);
 	SetNextHandler(fParent != NULL ? static_cast<BHandler*>(fParent) : window);
-	window->ViewAttached(this);
+	window->_ViewAttached(this);
 	for (BView* child : fChildren)
 		child->AttachTo(window);
 }
@@ -513,8 +513,7 @@ BView::SetFlags(uint32 flags)
 	uint32 old = fFlags;
 	fFlags = flags;
 	if (fWindow != NULL && ((old ^ flags) & B_PULSE_NEEDED) != 0) {
-		fWindow->fPulseViews += (flags & B_PULSE_NEEDED) != 0 ? 1 : -1;
-		fWindow->UpdatePulse();
+		fWindow->_PulseNeedChanged((flags & B_PULSE_NEEDED) != 0);
 	}
 	if (fWindow != NULL && ((old ^ flags) & B_DRAW_ON_CHILDREN) != 0)
 		fWindow->_Canvas()->ForgetPreparedView();
@@ -1464,7 +1463,7 @@ BView::Invalidate(BRect rect)
 	BRect visible = VisibleRegionInWindow().Frame();
 	BRect dirty = ConvertToWindow(rect) & visible;
 	if (dirty.IsValid())
-		fWindow->InvalidateWindowRect(dirty);
+		fWindow->_Invalidate(dirty);
 }
 
 

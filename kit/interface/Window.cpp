@@ -662,7 +662,7 @@ BWindow::LastMouseMovedView() const
 
 
 void
-BWindow::ViewAttached(BView* view)
+BWindow::_ViewAttached(BView* view)
 {
 	fCanvas->ForgetPreparedView();
 	if ((view->Flags() & B_PULSE_NEEDED) != 0) {
@@ -674,7 +674,7 @@ BWindow::ViewAttached(BView* view)
 
 // Forgets every reference into the subtree that leaves the window.
 void
-BWindow::ViewDetached(BView* root)
+BWindow::_ViewDetached(BView* root)
 {
 	fCanvas->ForgetPreparedView();
 	std::vector<BView*> stack{root};
@@ -821,7 +821,7 @@ BWindow::ApplySize(float width, float height)
 	fFrame.bottom = fFrame.top + height;
 	fCanvas->Resize(fFrame);
 	fTopView->ResizeFrame(width, height);
-	InvalidateWindowRect(Bounds());
+	_Invalidate(Bounds());
 }
 
 
@@ -1038,6 +1038,14 @@ BWindow::PulseRate() const
 
 
 void
+BWindow::_PulseNeedChanged(bool needed)
+{
+	fPulseViews += needed ? 1 : -1;
+	UpdatePulse();
+}
+
+
+void
 BWindow::UpdatePulse()
 {
 	bool wanted = fStarted && !fTornDown && fPulseViews > 0 && fPulseRate > 0;
@@ -1115,7 +1123,7 @@ BWindow::ConvertFromScreen(BRect rect) const
 
 
 void
-BWindow::InvalidateWindowRect(BRect rect)
+BWindow::_Invalidate(BRect rect)
 {
 	fUpdateRegion.Include(rect);
 	// On the window's own thread the redraw follows the current message anyway, and a frame held

@@ -162,14 +162,18 @@ public:
 	WindowInput* _Input() const { return fInput.get(); }
 	// Kit-internal: makes the window, before it shows, a pop-up of the display (kServerPopUpMenu...).
 	void _SetPopUpKind(uint32 kind);
+	// Kit-internal, for the views: a view and its children entered or are leaving the window; a
+	// view's need of pulses changed; a rectangle of the window needs drawing.
+	void _ViewAttached(BView* view);
+	void _ViewDetached(BView* root);
+	void _PulseNeedChanged(bool needed);
+	void _Invalidate(BRect rect);
 
 protected:
 	void DispatchCompleted(bool queueEmpty) override;
 	void WillReleaseLock() override;
 
 private:
-	friend class BView;
-
 	// Without withBackendWindow only the kit's side is built (a saver window's backend window is
 	// made after it).
 	void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
@@ -184,13 +188,9 @@ private:
 	void HandleResized(float width, float height);
 	void ApplySize(float width, float height);
 
-	// Views entering and leaving the window.
-	void ViewAttached(BView* view);
-	void ViewDetached(BView* view);
 	void UpdatePulse();
 
 	// Drawing.
-	void InvalidateWindowRect(BRect rect);
 	void DeferFrame();
 	void UpdateAndPresent();
 	void DrawView(BView* view, const BRegion& update);
