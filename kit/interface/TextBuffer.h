@@ -25,8 +25,8 @@ public:
 	const TextLayoutRuns& Runs() const { return fRuns; }
 	const TextLayout& Layout() const { return fLayout; }
 
-	// Each lays the whole text out again: lines break at line feeds only, or also before a word
-	// that would pass width.
+	// Each lays the whole text out again. Lines break at line feeds, and with wrap also before a
+	// word that would pass width.
 	void LayOut(bool wrap, float width);
 	void SetTabWidth(float width);
 

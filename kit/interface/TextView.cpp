@@ -640,7 +640,7 @@ void
 BTextView::FrameResized(float newWidth, float newHeight)
 {
 	BView::FrameResized(newWidth, newHeight);
-	if (!fResizable && fBuffer->Layout().Wraps()) {
+	if (!fResizable && DoesWordWrap()) {
 		const float right = Bounds().right - fRightInset;
 		if (right != fTextRect.right) {
 			fTextRect.right = std::max(fTextRect.left, right);
