@@ -444,6 +444,27 @@ TEST_F(YTextControlTest, SegmentRunsOnlyWhileFocusedInAnActiveWindow)
 }
 
 
+// The field asks for no window pulse: its caret blinks on the text view's own timer.
+TEST_F(YTextControlTest, CaretBlinksInTheFocusedField)
+{
+	ShowControl();
+	Locked(window, [&] { control->TextView()->Select(5, 5); });
+	ASSERT_TRUE(desktop->WaitIdle());
+	// The dark pixels inside the frame: the text, and the caret while it shows.
+	auto ink = [&] {
+		const BRect frame = ControlFrame();
+		int dark = 0;
+		for (float y = frame.top + 3; y <= frame.bottom - 3; y++) {
+			for (float x = frame.left + 3; x <= frame.right - 3; x++)
+				dark += desktop->WindowPixel(window, BPoint(x, y)).red < 128 ? 1 : 0;
+		}
+		return dark;
+	};
+	const int first = ink();
+	EXPECT_TRUE(desktop->WaitFor([&] { return ink() != first; }, 3000000)) << "the caret blinked";
+}
+
+
 // The thread sleeps while its window is inactive; activating the window must wake it, and the
 // segment must go on at about one step every 10 ms. The bound is loose: a busy machine may
 // delay steps, but a thread that slept through its wake-up or polled slowly stays far below.
