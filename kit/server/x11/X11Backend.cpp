@@ -31,9 +31,7 @@
 
 #include <algorithm>
 #include <future>
-#include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace {
 

@@ -34,7 +34,6 @@ public:
 	void ApplyNew(X11Window& window, unsigned long userTime);
 	// A screen saver's window: only its process, for tools that find the saver by it.
 	void ApplySaver(X11Window& window);
-	void ApplyClientLeader(Window xid);
 
 	void ApplyTitle(X11Window& window);
 	void ApplyNormalHints(X11Window& window);
@@ -64,6 +63,7 @@ public:
 	long CountWorkspaces();
 
 private:
+	void ApplyClientLeader(Window xid);
 	void ApplyLocaleName(X11Window& window);
 	void ChangeState(X11Window& window, bool add, Atom state);
 	void SendToRoot(Window xid, Atom type, long l0, long l1, long l2, long l3, long l4);
