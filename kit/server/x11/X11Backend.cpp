@@ -1011,7 +1011,7 @@ status_t X11Backend::Minimize(backend_window window, bool minimize)
 {
 	return OnWindow(window, [this, minimize](X11Window& target) {
 		if (minimize)
-			XIconifyWindow(fDisplay, target.xid, fScreen);
+			fHints->RequestMinimize(target);
 		else
 			ActivateX(target);
 		XFlush(fDisplay);

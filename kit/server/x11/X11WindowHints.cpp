@@ -296,6 +296,12 @@ void X11WindowHints::NoteUserTime(X11Window& window, unsigned long time)
 
 // Requests.
 
+// WM_CHANGE_STATE to the iconic state.
+void X11WindowHints::RequestMinimize(X11Window& window)
+{
+	XIconifyWindow(fDisplay, window.xid, DefaultScreen(fDisplay));
+}
+
 void X11WindowHints::RequestActivation(X11Window& window, unsigned long time)
 {
 	SendToRoot(window.xid, fAtoms.netActiveWindow, kSourceApplication, static_cast<long>(time), 0, 0, 0);

@@ -21,8 +21,8 @@ class X11WindowIcon;
 // WM_LOCALE_NAME, WM_NAME and _NET_WM_NAME, WM_NORMAL_HINTS, WM_TRANSIENT_FOR, _NET_WM_PID,
 // _NET_WM_ICON, _NET_WM_USER_TIME, _NET_WM_WINDOW_TYPE, _MOTIF_WM_HINTS, _NET_WM_STATE,
 // _NET_WM_DESKTOP), the requests sent to the root window for a window already managed
-// (_NET_WM_STATE, _NET_WM_DESKTOP, _NET_ACTIVE_WINDOW, _NET_CURRENT_DESKTOP, the _NET_WM_PING
-// answer), and the window manager's properties the backend follows (WM_STATE, _NET_WM_STATE,
+// (WM_CHANGE_STATE, _NET_WM_STATE, _NET_WM_DESKTOP, _NET_ACTIVE_WINDOW, _NET_CURRENT_DESKTOP, the
+// _NET_WM_PING answer), and the window manager's properties the backend follows (WM_STATE, _NET_WM_STATE,
 // _NET_WORKAREA, _NET_FRAME_EXTENTS, _NET_CURRENT_DESKTOP, _NET_NUMBER_OF_DESKTOPS).
 class X11WindowHints {
 public:
@@ -50,6 +50,7 @@ public:
 	// A window floating above all others follows the user to every workspace, as its feel promises.
 	static bool IsSticky(const X11Window& window);
 
+	void RequestMinimize(X11Window& window);
 	void RequestActivation(X11Window& window, unsigned long time);
 	void RequestWorkspace(long workspace, unsigned long time);
 	void AnswerPing(X11Window& window, long serial);
