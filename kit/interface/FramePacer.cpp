@@ -4,7 +4,8 @@
 
 
 FramePacer::Step
-FramePacer::AfterMessage(bool queueEmpty, bool forOtherThread, bool heldBack, bigtime_t now)
+FramePacer::AfterMessage(bool queueEmpty, bool forOtherThread, bool heldBack,
+	bigtime_t (*clock)())
 {
 	if (queueEmpty && !forOtherThread) {
 		fInBurst = false;
@@ -15,7 +16,7 @@ FramePacer::AfterMessage(bool queueEmpty, bool forOtherThread, bool heldBack, bi
 	// The first frame of a burst goes out at once (a report from a worker thread shows without
 	// delay); the ones after it wait their turn. A busy queue comes back here soon; an idle one
 	// needs the frame held back for it.
-	if (fInBurst && !IsDue(now))
+	if (fInBurst && !IsDue(clock()))
 		return queueEmpty ? Step::kLater : Step::kLeave;
 	fInBurst = true;
 	return Step::kNow;

@@ -3,6 +3,7 @@
 #ifndef KIT_FRAME_PACER_H
 #define KIT_FRAME_PACER_H
 
+#include <OS.h>
 #include <SupportDefs.h>
 
 // Holds a stream of frames to at most one an interval (about 60 a second), so that a flood of
@@ -24,8 +25,9 @@ public:
 
 	// What a window does with its drawing once a message is handled. queueEmpty: no message waits
 	// behind it; forOtherThread: the message only asked for drawing on behalf of another thread;
-	// heldBack: a frame is already held back.
-	Step AfterMessage(bool queueEmpty, bool forOtherThread, bool heldBack, bigtime_t now);
+	// heldBack: a frame is already held back. The clock is read only when the answer needs it.
+	Step AfterMessage(bool queueEmpty, bool forOtherThread, bool heldBack,
+		bigtime_t (*clock)() = system_time);
 
 	// An interval starts at when: a frame was presented, or a batch took its first piece.
 	void StartInterval(bigtime_t when) { fIntervalStart = when; }

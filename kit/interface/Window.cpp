@@ -1154,8 +1154,7 @@ BWindow::DispatchCompleted(bool queueEmpty)
 	// only drawing asked for from other threads, and a busy queue, keep to the frame rate.
 	const bool drawingFromElsewhere = fDispatchedUpdate;
 	fDispatchedUpdate = false;
-	switch (fPacer->AfterMessage(queueEmpty, drawingFromElsewhere, fFrameDeferred.load(),
-			system_time())) {
+	switch (fPacer->AfterMessage(queueEmpty, drawingFromElsewhere, fFrameDeferred.load())) {
 		case FramePacer::Step::kNow:
 			UpdateAndPresent();
 			break;
@@ -1197,7 +1196,7 @@ BWindow::UpdateAndPresent()
 	update.IntersectWith(Bounds());
 	if (update.CountRects() > 0)
 		DrawView(fTopView, update);
-	fCanvas->Present(fBackendWindow, std::move(update));
+	fCanvas->Present(fBackendWindow, &update);
 	fPacer->StartInterval(system_time());
 	// Drawing may have invalidated more; make sure a message comes to draw it.
 	if (fUpdateRegion.CountRects() > 0 && !fUpdatePosted.exchange(true))
@@ -1235,7 +1234,7 @@ BWindow::DrawView(BView* view, const BRegion& update)
 void
 BWindow::Flush() const
 {
-	fCanvas->Present(fBackendWindow, BRegion());
+	fCanvas->Flush(fBackendWindow);
 }
 
 

@@ -32,7 +32,6 @@ void
 WindowCanvas::PrepareFor(const BView* view, BPoint origin, const BRegion& clipping)
 {
 	std::vector<BRect> rects;
-	rects.reserve(clipping.CountRects());
 	for (int32 i = 0; i < clipping.CountRects(); i++)
 		rects.push_back(clipping.RectAt(i));
 	fPainter->SetOrigin(origin);
@@ -69,10 +68,27 @@ WindowCanvas::NoteDrawn(BRect rect)
 
 
 void
-WindowCanvas::Present(backend_window window, BRegion region)
+WindowCanvas::Present(backend_window window, BRegion* update)
 {
-	region.Include(&fUnpresented);
+	update->Include(&fUnpresented);
 	fUnpresented.MakeEmpty();
+	PresentRegion(window, *update);
+}
+
+
+void
+WindowCanvas::Flush(backend_window window)
+{
+	if (!HasUnpresented())
+		return;
+	PresentRegion(window, fUnpresented);
+	fUnpresented.MakeEmpty();
+}
+
+
+void
+WindowCanvas::PresentRegion(backend_window window, const BRegion& region) const
+{
 	if (region.CountRects() == 0 || window == 0)
 		return;
 	std::vector<BRect> rects;

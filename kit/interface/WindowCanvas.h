@@ -47,10 +47,14 @@ public:
 	// The display lost these pixels and needs them again.
 	void NoteExposed(BRect rect) { fUnpresented.Include(rect); }
 	bool HasUnpresented() const { return fUnpresented.CountRects() > 0; }
-	// Presents region and whatever waits to be presented.
-	void Present(backend_window window, BRegion region);
+	// Presents update and whatever waits to be presented; update is left holding both.
+	void Present(backend_window window, BRegion* update);
+	// Presents what waits to be presented.
+	void Flush(backend_window window);
 
 private:
+	void PresentRegion(backend_window window, const BRegion& region) const;
+
 	Backend* fBackend;
 	std::unique_ptr<Painter> fPainter;
 	const BView* fPreparedView;

@@ -18,6 +18,14 @@ struct Message {
 	Step expected;
 };
 
+bigtime_t sNow;
+
+bigtime_t
+Now()
+{
+	return sNow;
+}
+
 void
 Replay(const std::vector<Message>& messages)
 {
@@ -25,8 +33,9 @@ Replay(const std::vector<Message>& messages)
 	for (size_t i = 0; i < messages.size(); i++) {
 		SCOPED_TRACE(testing::Message() << "message " << i);
 		const Message& message = messages[i];
+		sNow = message.when;
 		const Step step = pacer.AfterMessage(message.queueEmpty, message.forOtherThread,
-			message.heldBack, message.when);
+			message.heldBack, Now);
 		EXPECT_EQ(step, message.expected);
 		if (step == Step::kNow)
 			pacer.StartInterval(message.when);
