@@ -36,7 +36,8 @@ bool IsWheel(unsigned int button)
 
 }
 
-X11EventTranslator::X11EventTranslator(int scale, KeySymOf keySymOf, Clock clock, X11PointerPresence& presence)
+X11EventTranslator::X11EventTranslator(int scale, KeySymOf keySymOf, Clock clock,
+	X11PointerPresence& presence)
 	:
 	fScale(scale),
 	fKeySymOf(std::move(keySymOf)),
@@ -47,10 +48,12 @@ X11EventTranslator::X11EventTranslator(int scale, KeySymOf keySymOf, Clock clock
 
 // Keys.
 
-std::unique_ptr<BMessage> X11EventTranslator::Key(X11Window& window, const XKeyEvent& key, const KeyLookup& lookup)
+std::unique_ptr<BMessage> X11EventTranslator::Key(X11Window& window, const XKeyEvent& key,
+	const KeyLookup& lookup)
 {
 	bool down = key.type == KeyPress;
-	X11KeyMap::Key translated = X11KeyMap::Translate(lookup.keysym, lookup.text, lookup.unshifted, key.keycode);
+	X11KeyMap::Key translated = X11KeyMap::Translate(lookup.keysym, lookup.text, lookup.unshifted,
+		key.keycode);
 	int32 repeat = 0;
 	if (down) {
 		window.activating = false;
@@ -61,7 +64,8 @@ std::unique_ptr<BMessage> X11EventTranslator::Key(X11Window& window, const XKeyE
 	}
 	uint32 modifiers = ModifiersOf(key.state);
 	if (translated.bytes.empty()) {
-		std::unique_ptr<BMessage> unmapped = InputEvent(down ? B_UNMAPPED_KEY_DOWN : B_UNMAPPED_KEY_UP, modifiers);
+		std::unique_ptr<BMessage> unmapped = InputEvent(down ? B_UNMAPPED_KEY_DOWN : B_UNMAPPED_KEY_UP,
+			modifiers);
 		unmapped->AddInt32("key", translated.code);
 		return unmapped;
 	}
@@ -114,7 +118,8 @@ void X11EventTranslator::KeymapChanged(const char keys[32])
 uint32 X11EventTranslator::ModifiersOfKeymap(const char keys[32], unsigned int state) const
 {
 	uint32 modifiers = 0;
-	ForEachKeyDown(keys, [&](unsigned int code) { modifiers |= X11KeyMap::ModifierOf(fKeySymOf(code)); });
+	ForEachKeyDown(keys,
+		[&](unsigned int code) { modifiers |= X11KeyMap::ModifierOf(fKeySymOf(code)); });
 	return modifiers | X11KeyMap::LockBits(state);
 }
 
@@ -154,7 +159,8 @@ std::unique_ptr<BMessage> X11EventTranslator::Button(X11Window& window, const XB
 			return nullptr;
 		float dx = button.button == 6 ? -1 : button.button == 7 ? 1 : 0;
 		float dy = button.button == 4 ? -1 : button.button == 5 ? 1 : 0;
-		std::unique_ptr<BMessage> wheel = InputEvent(B_MOUSE_WHEEL_CHANGED, ModifiersOf(button.state));
+		std::unique_ptr<BMessage> wheel = InputEvent(B_MOUSE_WHEEL_CHANGED,
+			ModifiersOf(button.state));
 		wheel->AddFloat("be:wheel_delta_x", dx);
 		wheel->AddFloat("be:wheel_delta_y", dy);
 		return wheel;
@@ -163,11 +169,12 @@ std::unique_ptr<BMessage> X11EventTranslator::Button(X11Window& window, const XB
 	if (mask == 0)
 		return nullptr;
 	int32 buttons = down ? ButtonsOf(button.state) | mask : ButtonsOf(button.state) & ~mask;
-	std::unique_ptr<BMessage> message = PointerEvent(down ? B_MOUSE_DOWN : B_MOUSE_UP, button.state, buttons,
-		button.x, button.y, button.x_root, button.y_root);
+	std::unique_ptr<BMessage> message = PointerEvent(down ? B_MOUSE_DOWN : B_MOUSE_UP, button.state,
+		buttons, button.x, button.y, button.x_root, button.y_root);
 	if (down) {
 		bigtime_t now = fClock();
-		message->AddInt32("clicks", fClicks.Press(button.button, window.Id(), button.x_root, button.y_root, now));
+		message->AddInt32("clicks",
+			fClicks.Press(button.button, window.Id(), button.x_root, button.y_root, now));
 		if (window.activating && now - window.activatedAt < kActivationPress)
 			message->AddBool("be:activating", true);
 		window.activating = false;
@@ -177,14 +184,15 @@ std::unique_ptr<BMessage> X11EventTranslator::Button(X11Window& window, const XB
 
 std::unique_ptr<BMessage> X11EventTranslator::Motion(X11Window& window, const XMotionEvent& motion)
 {
-	std::unique_ptr<BMessage> message = PointerEvent(B_MOUSE_MOVED, motion.state, ButtonsOf(motion.state),
-		motion.x, motion.y, motion.x_root, motion.y_root);
+	std::unique_ptr<BMessage> message = PointerEvent(B_MOUSE_MOVED, motion.state,
+		ButtonsOf(motion.state), motion.x, motion.y, motion.x_root, motion.y_root);
 	message->AddInt32("be:transit", window.pointerInside ? 0 : 1);
 	fPresence.Change(window, true);
 	return message;
 }
 
-std::unique_ptr<BMessage> X11EventTranslator::Crossing(X11Window& window, const XCrossingEvent& crossing)
+std::unique_ptr<BMessage> X11EventTranslator::Crossing(X11Window& window,
+	const XCrossingEvent& crossing)
 {
 	if (crossing.mode != NotifyNormal || crossing.detail == NotifyInferior)
 		return nullptr;
@@ -192,8 +200,8 @@ std::unique_ptr<BMessage> X11EventTranslator::Crossing(X11Window& window, const 
 	if (entered == window.pointerInside)
 		return nullptr;
 	fPresence.Change(window, entered);
-	std::unique_ptr<BMessage> message = PointerEvent(B_MOUSE_MOVED, crossing.state, ButtonsOf(crossing.state),
-		crossing.x, crossing.y, crossing.x_root, crossing.y_root);
+	std::unique_ptr<BMessage> message = PointerEvent(B_MOUSE_MOVED, crossing.state,
+		ButtonsOf(crossing.state), crossing.x, crossing.y, crossing.x_root, crossing.y_root);
 	message->AddInt32("be:transit", entered ? 1 : 2);
 	return message;
 }
@@ -214,12 +222,12 @@ int32 X11EventTranslator::ButtonsOf(unsigned int state)
 
 bool X11EventTranslator::IsFocusChange(const XFocusChangeEvent& focus)
 {
-	return focus.detail != NotifyPointer && focus.detail != NotifyInferior && focus.mode != NotifyGrab
-		&& focus.mode != NotifyUngrab;
+	return focus.detail != NotifyPointer && focus.detail != NotifyInferior
+		&& focus.mode != NotifyGrab && focus.mode != NotifyUngrab;
 }
 
-std::unique_ptr<BMessage> X11EventTranslator::Focus(X11Window& window, const XFocusChangeEvent& focus,
-	const std::function<unsigned int()>& pointerState)
+std::unique_ptr<BMessage> X11EventTranslator::Focus(X11Window& window,
+	const XFocusChangeEvent& focus, const std::function<unsigned int()>& pointerState)
 {
 	if (!IsFocusChange(focus))
 		return nullptr;
@@ -277,12 +285,14 @@ std::unique_ptr<BMessage> X11EventTranslator::Minimized(X11Window& window, bool 
 	return message;
 }
 
-std::unique_ptr<BMessage> X11EventTranslator::Dropped(const XdndTarget::Drop& drop, uint32 modifiers) const
+std::unique_ptr<BMessage> X11EventTranslator::Dropped(const XdndTarget::Drop& drop,
+	uint32 modifiers) const
 {
 	std::unique_ptr<BMessage> message;
 	if (drop.text) {
 		message = std::make_unique<BMessage>(B_MIME_DATA);
-		message->AddData("text/plain", B_MIME_TYPE, drop.text->data(), static_cast<ssize_t>(drop.text->size()));
+		message->AddData("text/plain", B_MIME_TYPE, drop.text->data(),
+			static_cast<ssize_t>(drop.text->size()));
 	} else {
 		message = std::make_unique<BMessage>(B_SIMPLE_DATA);
 		for (const std::string& path : drop.paths) {
@@ -305,8 +315,8 @@ std::unique_ptr<BMessage> X11EventTranslator::InputEvent(uint32 what, uint32 mod
 	return event;
 }
 
-std::unique_ptr<BMessage> X11EventTranslator::PointerEvent(uint32 what, unsigned int state, int32 buttons, int x,
-	int y, int rootX, int rootY) const
+std::unique_ptr<BMessage> X11EventTranslator::PointerEvent(uint32 what, unsigned int state,
+	int32 buttons, int x, int y, int rootX, int rootY) const
 {
 	std::unique_ptr<BMessage> event = InputEvent(what, ModifiersOf(state));
 	event->AddPoint("where", X11Geometry::PointsOf(x, y, fScale));

@@ -67,7 +67,8 @@ public:
 	// kServerWindowExposed for an area of the window (pixels) that must be drawn again.
 	std::unique_ptr<BMessage> Exposed(const X11Window::Area& area) const;
 	// B_WINDOW_MOVED and B_WINDOW_RESIZED for the client area's new place, as they apply.
-	std::vector<std::unique_ptr<BMessage>> Configured(X11Window& window, const X11Window::Area& now);
+	std::vector<std::unique_ptr<BMessage>> Configured(X11Window& window,
+		const X11Window::Area& now);
 	// B_MINIMIZE when the window manager minimized or restored the window.
 	std::unique_ptr<BMessage> Minimized(X11Window& window, bool minimized);
 	// A drop: files as references, the way file managers drop them; text as the platform's text
@@ -79,8 +80,8 @@ public:
 
 private:
 	std::unique_ptr<BMessage> InputEvent(uint32 what, uint32 modifiers) const;
-	std::unique_ptr<BMessage> PointerEvent(uint32 what, unsigned int state, int32 buttons, int x, int y,
-		int rootX, int rootY) const;
+	std::unique_ptr<BMessage> PointerEvent(uint32 what, unsigned int state, int32 buttons, int x,
+		int y, int rootX, int rootY) const;
 	template<typename Visit>
 	static void ForEachKeyDown(const char keys[32], Visit visit);
 

@@ -23,8 +23,10 @@ X11Window::Area X11Geometry::PointsOf(const X11Window::Area& pixels, int scale)
 
 BRect X11Geometry::PointsOf(const BRect& pixels, int scale)
 {
-	return BRect(PointOf(static_cast<int>(pixels.left), scale), PointOf(static_cast<int>(pixels.top), scale),
-		PointOf(static_cast<int>(pixels.right) + 1, scale) - 1, PointOf(static_cast<int>(pixels.bottom) + 1, scale) - 1);
+	return BRect(PointOf(static_cast<int>(pixels.left), scale),
+		PointOf(static_cast<int>(pixels.top), scale),
+		PointOf(static_cast<int>(pixels.right) + 1, scale) - 1,
+		PointOf(static_cast<int>(pixels.bottom) + 1, scale) - 1);
 }
 
 X11Window::Area X11Geometry::PixelsOf(const X11Window::Area& points, int scale)

@@ -22,8 +22,9 @@ class X11WindowIcon;
 // _NET_WM_ICON, _NET_WM_USER_TIME, _NET_WM_WINDOW_TYPE, _MOTIF_WM_HINTS, _NET_WM_STATE,
 // _NET_WM_DESKTOP), the requests sent to the root window for a window already managed
 // (WM_CHANGE_STATE, _NET_WM_STATE, _NET_WM_DESKTOP, _NET_ACTIVE_WINDOW, _NET_CURRENT_DESKTOP, the
-// _NET_WM_PING answer), and the window manager's properties the backend follows (WM_STATE, _NET_WM_STATE,
-// _NET_WORKAREA, _NET_FRAME_EXTENTS, _NET_CURRENT_DESKTOP, _NET_NUMBER_OF_DESKTOPS).
+// _NET_WM_PING answer), and the window manager's properties the backend follows (WM_STATE,
+// _NET_WM_STATE, _NET_WORKAREA, _NET_FRAME_EXTENTS, _NET_CURRENT_DESKTOP,
+// _NET_NUMBER_OF_DESKTOPS).
 class X11WindowHints {
 public:
 	// leader leads the window group: the window manager treats the program's windows as one.

@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr unsigned int kShiftL = 50, kShiftR = 62, kControlL = 37, kAltL = 64, kKeyA = 38, kReturn = 36;
+constexpr unsigned int kShiftL = 50, kShiftR = 62, kControlL = 37, kAltL = 64;
+constexpr unsigned int kKeyA = 38, kReturn = 36;
 
 const std::map<unsigned int, KeySym> kKeyboard = {{kShiftL, XK_Shift_L}, {kShiftR, XK_Shift_R},
 	{kControlL, XK_Control_L}, {kAltL, XK_Alt_L}, {kKeyA, XK_a}, {kReturn, XK_Return}};
@@ -55,7 +56,8 @@ protected:
 		return fTranslator.Key(fWindow, KeyEvent(KeyPress, kKeyA, state), {XK_a, text, XK_a});
 	}
 
-	static XButtonEvent ButtonEvent(int type, unsigned int button, unsigned int state, int x = 0, int y = 0)
+	static XButtonEvent ButtonEvent(int type, unsigned int button, unsigned int state, int x = 0,
+		int y = 0)
 	{
 		XEvent event{};
 		event.xbutton.type = type;
@@ -66,7 +68,8 @@ protected:
 		return event.xbutton;
 	}
 
-	static XCrossingEvent CrossingEvent(int type, int mode = NotifyNormal, int detail = NotifyAncestor)
+	static XCrossingEvent CrossingEvent(int type, int mode = NotifyNormal,
+		int detail = NotifyAncestor)
 	{
 		XEvent event{};
 		event.xcrossing.type = type;
@@ -75,7 +78,8 @@ protected:
 		return event.xcrossing;
 	}
 
-	static XFocusChangeEvent FocusEvent(int type, int mode = NotifyNormal, int detail = NotifyAncestor)
+	static XFocusChangeEvent FocusEvent(int type, int mode = NotifyNormal,
+		int detail = NotifyAncestor)
 	{
 		XEvent event{};
 		event.xfocus.type = type;
@@ -124,7 +128,8 @@ TEST_F(X11EventTranslatorTest, KeysCarryTheModifiersOfTheStateWithTheSidesOfTheK
 		{"a shift released while another client had the focus", {kShiftR}, 0, 0},
 		{"control and alt", {kControlL, kAltL}, ControlMask | Mod1Mask,
 			B_CONTROL_KEY | B_LEFT_CONTROL_KEY | B_COMMAND_KEY | B_LEFT_COMMAND_KEY},
-		{"super and caps lock", {}, Mod4Mask | LockMask, B_OPTION_KEY | B_LEFT_OPTION_KEY | B_CAPS_LOCK},
+		{"super and caps lock", {}, Mod4Mask | LockMask,
+			B_OPTION_KEY | B_LEFT_OPTION_KEY | B_CAPS_LOCK},
 		{"num lock", {}, Mod2Mask, B_NUM_LOCK},
 	};
 	for (const ModifierCase& c : cases) {
@@ -145,7 +150,7 @@ TEST_F(X11EventTranslatorTest, ModifierKeysTellWhatChangedAndNothingWhenNothingD
 	EXPECT_EQ(static_cast<uint32>(Int32(*down, "modifiers")), B_SHIFT_KEY | B_RIGHT_SHIFT_KEY);
 	EXPECT_EQ(Int32(*down, "be:old_modifiers"), 0);
 
-	std::unique_ptr<BMessage> up = fTranslator.ModifierKey(KeyEvent(KeyRelease, kShiftR, ShiftMask));
+	auto up = fTranslator.ModifierKey(KeyEvent(KeyRelease, kShiftR, ShiftMask));
 	ASSERT_NE(up, nullptr);
 	EXPECT_EQ(Int32(*up, "modifiers"), 0);
 	EXPECT_EQ(static_cast<uint32>(Int32(*up, "be:old_modifiers")), B_SHIFT_KEY | B_RIGHT_SHIFT_KEY);
@@ -172,7 +177,8 @@ TEST_F(X11EventTranslatorTest, KeysGiveTheirBytesCodesAndRawCharacters)
 	EXPECT_EQ(byte, B_ENTER);
 	EXPECT_EQ(Int32(*enter, "raw_char"), B_ENTER);
 
-	std::unique_ptr<BMessage> textless = fTranslator.Key(fWindow, KeyEvent(KeyRelease, 191, 0), {XK_F13, "", XK_F13});
+	std::unique_ptr<BMessage> textless = fTranslator.Key(fWindow, KeyEvent(KeyRelease, 191, 0),
+		{XK_F13, "", XK_F13});
 	ASSERT_NE(textless, nullptr);
 	EXPECT_EQ(textless->what, static_cast<uint32>(B_UNMAPPED_KEY_UP));
 	EXPECT_FALSE(textless->HasString("bytes"));
@@ -180,7 +186,9 @@ TEST_F(X11EventTranslatorTest, KeysGiveTheirBytesCodesAndRawCharacters)
 
 TEST_F(X11EventTranslatorTest, KeysHeldDownCountTheirRepeatsUntilReleasedOrTheFocusLeaves)
 {
-	auto repeat = [](const std::unique_ptr<BMessage>& key) { return Int32(*key, "be:key_repeat", 0); };
+	auto repeat = [](const std::unique_ptr<BMessage>& key) {
+		return Int32(*key, "be:key_repeat", 0);
+	};
 	EXPECT_EQ(repeat(PressA()), 0);
 	EXPECT_EQ(repeat(PressA()), 1);
 	EXPECT_EQ(repeat(PressA()), 2);
@@ -219,7 +227,7 @@ TEST_F(X11EventTranslatorTest, ButtonsAndTheWheelBecomeMouseMessages)
 	};
 	for (const ButtonCase& c : cases) {
 		SCOPED_TRACE(c.label);
-		std::unique_ptr<BMessage> message = fTranslator.Button(fWindow, ButtonEvent(c.type, c.button, c.state));
+		auto message = fTranslator.Button(fWindow, ButtonEvent(c.type, c.button, c.state));
 		ASSERT_EQ(message != nullptr, c.what.has_value());
 		if (message == nullptr)
 			continue;
@@ -253,7 +261,7 @@ TEST_F(X11EventTranslatorTest, PressesNearAndSoonAfterTheLastOneContinueTheClick
 	for (const ClickCase& c : cases) {
 		SCOPED_TRACE(c.label);
 		fNow += c.after;
-		std::unique_ptr<BMessage> press = fTranslator.Button(fWindow, ButtonEvent(ButtonPress, c.button, 0, c.x));
+		auto press = fTranslator.Button(fWindow, ButtonEvent(ButtonPress, c.button, 0, c.x));
 		ASSERT_NE(press, nullptr);
 		EXPECT_EQ(Int32(*press, "clicks"), c.clicks);
 		fTranslator.Button(fWindow, ButtonEvent(ButtonRelease, c.button, 0, c.x));
@@ -262,8 +270,10 @@ TEST_F(X11EventTranslatorTest, PressesNearAndSoonAfterTheLastOneContinueTheClick
 
 TEST_F(X11EventTranslatorTest, ThePressThatActivatedTheWindowIsMarked)
 {
-	auto activating = [](const std::unique_ptr<BMessage>& press) { return press->GetBool("be:activating", false); };
-	std::unique_ptr<BMessage> focused = fTranslator.Focus(fWindow, FocusEvent(FocusIn), [] { return Button1Mask; });
+	auto activating = [](const std::unique_ptr<BMessage>& press) {
+		return press->GetBool("be:activating", false);
+	};
+	auto focused = fTranslator.Focus(fWindow, FocusEvent(FocusIn), [] { return Button1Mask; });
 	ASSERT_NE(focused, nullptr);
 	fNow += 100000;
 	EXPECT_TRUE(activating(fTranslator.Button(fWindow, ButtonEvent(ButtonPress, Button1, 0))));
@@ -290,7 +300,8 @@ TEST_F(X11EventTranslatorTest, ThePointerEntersMovesAndLeavesOnceEach)
 	EXPECT_EQ(Int32(*fTranslator.Motion(fWindow, event.xmotion), "be:transit"), 0);
 	EXPECT_EQ(fTranslator.Crossing(fWindow, CrossingEvent(EnterNotify)), nullptr);
 	EXPECT_EQ(fTranslator.Crossing(fWindow, CrossingEvent(LeaveNotify, NotifyGrab)), nullptr);
-	EXPECT_EQ(fTranslator.Crossing(fWindow, CrossingEvent(LeaveNotify, NotifyNormal, NotifyInferior)), nullptr);
+	EXPECT_EQ(fTranslator.Crossing(fWindow, CrossingEvent(LeaveNotify, NotifyNormal, NotifyInferior)),
+		nullptr);
 	std::unique_ptr<BMessage> left = fTranslator.Crossing(fWindow, CrossingEvent(LeaveNotify));
 	ASSERT_NE(left, nullptr);
 	EXPECT_EQ(left->what, static_cast<uint32>(B_MOUSE_MOVED));
@@ -312,7 +323,8 @@ TEST_F(X11EventTranslatorTest, OnlyRealFocusChangesActivateTheWindow)
 		{"focus in", FocusEvent(FocusIn), true},
 		{"focus in again", FocusEvent(FocusIn), std::nullopt},
 		{"a grab's focus out", FocusEvent(FocusOut, NotifyGrab), std::nullopt},
-		{"the pointer's focus out", FocusEvent(FocusOut, NotifyNormal, NotifyPointer), std::nullopt},
+		{"the pointer's focus out", FocusEvent(FocusOut, NotifyNormal, NotifyPointer),
+			std::nullopt},
 		{"to a child window", FocusEvent(FocusOut, NotifyNormal, NotifyInferior), std::nullopt},
 		{"focus out", FocusEvent(FocusOut), false},
 	};
@@ -379,7 +391,7 @@ TEST_F(X11EventTranslatorTest, MinimizingIsToldOncePerChange)
 
 TEST_F(X11EventTranslatorScaledTest, PixelsBecomePoints)
 {
-	std::unique_ptr<BMessage> press = fTranslator.Button(fWindow, ButtonEvent(ButtonPress, Button1, 0, 21, -1));
+	auto press = fTranslator.Button(fWindow, ButtonEvent(ButtonPress, Button1, 0, 21, -1));
 	EXPECT_EQ(press->GetPoint("where", BPoint()), BPoint(10, -1));
 	EXPECT_EQ(press->GetPoint("screen_where", BPoint()), BPoint(10, -1));
 
@@ -387,7 +399,7 @@ TEST_F(X11EventTranslatorScaledTest, PixelsBecomePoints)
 	EXPECT_EQ(exposed->what, static_cast<uint32>(kServerWindowExposed));
 	EXPECT_EQ(exposed->GetRect("frame", BRect()), BRect(1, 2, 2, 4));
 
-	std::vector<std::unique_ptr<BMessage>> resized = fTranslator.Configured(fWindow, {0, 0, 60, 40});
+	auto resized = fTranslator.Configured(fWindow, {0, 0, 60, 40});
 	ASSERT_EQ(resized.size(), 1u);
 	EXPECT_EQ(resized[0]->GetFloat("width", 0), 29);
 	EXPECT_EQ(resized[0]->GetFloat("height", 0), 19);
