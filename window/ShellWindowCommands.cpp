@@ -1,5 +1,5 @@
-// The shell window's side of the command engine: the dispatch around the route, and the Parts'
-// operations as adapters that build the context, ask the engine and apply its outcome.
+// The shell window's side of the command engine: the dispatch around the route, and the window's
+// engine operations as adapters that build the context, ask the engine and apply its outcome.
 #include "ShellWindow.h"
 
 #include <Application.h>
@@ -14,7 +14,6 @@
 #include "Dispatcher.h"
 #include "Launcher.h"
 #include "Recognisers.h"
-#include "StatusView.h"
 #include "TextWindow.h"
 #include "UrlForms.h"
 #include "WorkDirectory.h"
@@ -23,7 +22,8 @@
 namespace {
 
 // The application takes a millisecond or two to update the history of every window; polling at
-// this rate lets the result show as soon as it is there, at no cost worth noting for so short a wait.
+// this rate lets the result show as soon as it is there, at no cost worth noting for so short a
+// wait.
 const bigtime_t kHistoryPollInterval = 1000;
 
 }
