@@ -1,4 +1,4 @@
-// Call on the window's thread that dispatches the command: the roster calls wait for its answer.
+// Safe from any thread; each call waits for the roster's answer, never for the program it starts.
 #ifndef TAMBLET_LAUNCHER_H
 #define TAMBLET_LAUNCHER_H
 
