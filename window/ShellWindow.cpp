@@ -184,6 +184,7 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir,
 	fSaveWorkDir(true),
 	fWindowNumber(number),
 	fHistoryBusy(false),
+	fHistoryLoaded(false),
 	fRunner(BMessenger(this))
 {
 	PlaceWindow(frame);
@@ -356,7 +357,8 @@ ShellWindow::BuildDragBar()
 	fTopView->AddChild(fCommandInput);
 
 	fHistoryMenu = new BMenu(" ", B_ITEMS_IN_COLUMN);
-	LoadHistory();
+	// A long history would keep the window from the screen while it is read.
+	PostMessage(kMsgLoadHistory);
 	fHistoryPopUp = new BMenuField(BRect(5, 5, 22, 25), "HistoryPopUp", NULL, fHistoryMenu, true,
 		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE | B_NAVIGABLE_JUMP);
 	fTopView->AddChild(fHistoryPopUp);
@@ -368,6 +370,9 @@ ShellWindow::BuildDragBar()
 void
 ShellWindow::LoadHistory()
 {
+	if (fHistoryLoaded)
+		return;
+	fHistoryLoaded = true;
 	const char* command;
 	for (int32 index = 0; fPrefs.FindString(SettingsKeys::kHistory, index, &command) == B_OK;
 		index++) {
@@ -411,6 +416,10 @@ ShellWindow::MessageReceived(BMessage* message)
 	switch (message->what) {
 		case kMsgExecute:
 			Execute(message);
+			break;
+		case kMsgLoadHistory:
+			UpdateIfNeeded();
+			LoadHistory();
 			break;
 		case kMsgHistoryItem: {
 			const char* command;

@@ -130,6 +130,29 @@ TEST_F(HistoryTest, ALongHistoryLoadsInOrderUpToTheMaximum)
 	});
 }
 
+// A window fills its history lists after it is on screen. A command that reaches a new window
+// before then goes in front of the stored history, which is kept whole, in the lists and in the
+// file.
+TEST_F(HistoryTest, ACommandReachingANewWindowAtOnceGoesBeforeItsStoredHistory)
+{
+	StartWith([](Preferences& settings) {
+		for (const char* stored : {"z", "y"})
+			settings.AddString("history", stored);
+	});
+	Labels expected{"z", "y"};
+	for (int32 round = 0; round < 8; round++) {
+		const std::string command = "echo " + std::to_string(round);
+		ASSERT_TRUE(app->Lock());
+		ShellWindow* fresh = app->NewShellWindow();
+		Remember(fresh, command.c_str());
+		app->Unlock();
+		expected.insert(expected.begin(), command);
+		ASSERT_TRUE(desktop->WaitIdle());
+		EXPECT_EQ(HistoryLabels(fresh), expected) << "round " << round;
+		EXPECT_EQ(StoredHistory(), expected) << "round " << round;
+	}
+}
+
 TEST_F(HistoryTest, UpdateStoresLastCommandAndWorkDir)
 {
 	StartWith();
