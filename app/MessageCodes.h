@@ -33,8 +33,6 @@ enum : uint32 {
 
 	// To a shell window.
 	kMsgExecute = 'doit',
-	// To itself, first: fill the history lists once the window is on screen.
-	kMsgLoadHistory = 'ldhi',
 	// A history item's message, the command under kFieldHistory.
 	kMsgHistoryItem = 'hisi',
 	// An output window's status report: kFieldStatusText, and kFieldIsError and kFieldAppend

@@ -184,7 +184,6 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir,
 	fSaveWorkDir(true),
 	fWindowNumber(number),
 	fHistoryBusy(false),
-	fHistoryLoaded(false),
 	fRunner(BMessenger(this))
 {
 	PlaceWindow(frame);
@@ -199,7 +198,14 @@ ShellWindow::ShellWindow(BRect frame, uint32 number, BString homeDir,
 	fCommandInput->SelectAll();
 	fCommandInput->MakeFocus(true);
 	SetBubbleHelp(fBubbleHelp);
+	// A long history would keep the window from the screen while it is read: the first frame
+	// goes out first. The lock, kept over the start of the window's thread, lets no one see
+	// the window before its history is in.
+	Lock();
 	Show();
+	UpdateIfNeeded();
+	LoadHistory();
+	Unlock();
 }
 
 
@@ -357,8 +363,6 @@ ShellWindow::BuildDragBar()
 	fTopView->AddChild(fCommandInput);
 
 	fHistoryMenu = new BMenu(" ", B_ITEMS_IN_COLUMN);
-	// A long history would keep the window from the screen while it is read.
-	PostMessage(kMsgLoadHistory);
 	fHistoryPopUp = new BMenuField(BRect(5, 5, 22, 25), "HistoryPopUp", NULL, fHistoryMenu, true,
 		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE | B_NAVIGABLE_JUMP);
 	fTopView->AddChild(fHistoryPopUp);
@@ -370,9 +374,6 @@ ShellWindow::BuildDragBar()
 void
 ShellWindow::LoadHistory()
 {
-	if (fHistoryLoaded)
-		return;
-	fHistoryLoaded = true;
 	const char* command;
 	for (int32 index = 0; fPrefs.FindString(SettingsKeys::kHistory, index, &command) == B_OK;
 		index++) {
@@ -416,10 +417,6 @@ ShellWindow::MessageReceived(BMessage* message)
 	switch (message->what) {
 		case kMsgExecute:
 			Execute(message);
-			break;
-		case kMsgLoadHistory:
-			UpdateIfNeeded();
-			LoadHistory();
 			break;
 		case kMsgHistoryItem: {
 			const char* command;

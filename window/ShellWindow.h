@@ -126,8 +126,6 @@ private:
 	BMenu* BuildOptionsMenu();
 	BMenu* BuildWindowMenu();
 	void BuildDragBar();
-	// Fills the history menu and the completion list from the store, once; every use of the
-	// lists calls it first, so none sees them before the stored history is in.
 	void LoadHistory();
 	void BuildStatusLine();
 	void ReportStatus(BMessage* message);
@@ -191,7 +189,6 @@ private:
 	bool fSaveWorkDir;
 	uint32 fWindowNumber;
 	std::atomic<bool> fHistoryBusy;
-	bool fHistoryLoaded;
 	// Keeps a silent command that runs longer than a moment until it reports, with the controls
 	// disabled; closing the window ends it.
 	ShellRunner fRunner;

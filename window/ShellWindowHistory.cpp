@@ -20,7 +20,6 @@ void
 ShellWindow::UpdateHistory(const char* command)
 {
 	fHistoryBusy = true;
-	LoadHistory();
 	// Equal texts are removed wherever they stand, so the list never holds one twice.
 	for (int32 index = 0; index < fHistoryMenu->CountItems();) {
 		if (strcmp(fHistoryMenu->ItemAt(index)->Label(), command) == 0) {
@@ -53,7 +52,6 @@ void
 ShellWindow::UpdateMaxHist(int32 maximum)
 {
 	fMaxHistory = maximum;
-	LoadHistory();
 	TrimHistory();
 	std::lock_guard<SharedPreferences> guard(fPrefs);
 	StoreHistory();
