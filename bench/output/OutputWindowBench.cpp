@@ -119,6 +119,9 @@ BM_OutputWindowMemory(benchmark::State& state, const char* command, double textB
 	StatusTaker* shell = new StatusTaker;
 	std::future<void> reported = shell->Reported();
 	shell->Show();
+	// A shell window has loaded the fixed face before any output window opens: its OK button and
+	// command field use it.
+	be_fixed_font->StringWidth("M");
 	desktop.WaitIdle();
 	const long before = ResidentKilobytes();
 	long shown = 0;

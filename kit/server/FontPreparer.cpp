@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
+#include <unordered_set>
 
 #include "FontMetricsCache.h"
 #include "ServerFontFace.h"
@@ -15,6 +16,7 @@ namespace {
 std::mutex sLock;
 std::condition_variable_any sAdded;
 std::deque<const ServerFontFace*> sWaiting;
+std::unordered_set<const ServerFontFace*> sAddedOnce;
 std::atomic<bool> sStarted{false};
 
 void Prepare(std::stop_token stop)
@@ -48,6 +50,8 @@ void FontPreparer::Add(const ServerFontFace* face)
 	if (!sStarted.load())
 		return;
 	std::lock_guard<std::mutex> guard(sLock);
+	if (!sAddedOnce.insert(face).second)
+		return;
 	sWaiting.push_back(face);
 	sAdded.notify_one();
 }
