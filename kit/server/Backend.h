@@ -82,7 +82,8 @@ enum : uint32 {
 // "modifiers" int32 (the modifier bits of KeyCodes.h at that moment).
 //
 //   B_KEY_DOWN, B_KEY_UP   to the active window
-//       "bytes" string      the key's UTF-8 text (one key byte, such as B_ENTER, for keys without text)
+//       "bytes" string      the key's UTF-8 text (one key byte, such as B_ENTER, for keys
+//                           without text)
 //       "byte" int8         the first byte of "bytes"
 //       "key" int32         key code (B_F1_KEY... for function keys)
 //       "raw_char" int32    the byte the key gives without modifiers

@@ -36,7 +36,8 @@ PangoLayout* LayoutCache::Get(PangoContext* context, const ServerFontFace& face,
 			g_object_unref(fEntries.back().layout);
 			fEntries.pop_back();
 		}
-		fEntries.push_front(Entry{&face, std::string(text), face.CreateLayout(context, string, length)});
+		fEntries.push_front(
+			Entry{&face, std::string(text), face.CreateLayout(context, string, length)});
 	}
 	return PANGO_LAYOUT(g_object_ref(fEntries.front().layout));
 }

@@ -162,7 +162,8 @@ void Painter::Resize(int32 width, int32 height)
 	const int32 oldWidth = fWidth;
 	const int32 oldHeight = fHeight;
 	const int32 oldStride = cairo_image_surface_get_stride(oldSurface) / 4;
-	const uint32* oldBits = reinterpret_cast<const uint32*>(cairo_image_surface_get_data(oldSurface));
+	const uint32* oldBits
+		= reinterpret_cast<const uint32*>(cairo_image_surface_get_data(oldSurface));
 
 	CreateSurface(width, height);
 	uint32* bits = Bits();
@@ -765,12 +766,13 @@ status_t Painter::DrawBitmap(const void* bits, color_space space, int32 bytesPer
 	const int32 stride = BytesPerRow() / 4;
 	for (const ClipRect& points : fClipping) {
 		const PixelRect clip = ToPixels(points);
-		for (int32 y = std::max(target.top, clip.top); y <= std::min(target.bottom, clip.bottom); y++) {
+		for (int32 y = std::max(target.top, clip.top); y <= std::min(target.bottom, clip.bottom);
+			y++) {
 			const int32 sy = from.top + int32((y - target.top + 0.5f) * scaleY);
 			if (sy < 0 || sy >= bitmapHeight)
 				continue;
-			for (int32 x = std::max(target.left, clip.left); x <= std::min(target.right, clip.right);
-				x++) {
+			for (int32 x = std::max(target.left, clip.left);
+				x <= std::min(target.right, clip.right); x++) {
 				const int32 sx = from.left + int32((x - target.left + 0.5f) * scaleX);
 				if (sx < 0 || sx >= bitmapWidth)
 					continue;
@@ -803,10 +805,11 @@ status_t Painter::FillTiled(const void* bits, color_space space, int32 bytesPerR
 	const PixelRect target = ToPixels(to);
 	for (const ClipRect& points : fClipping) {
 		const PixelRect clip = ToPixels(points);
-		for (int32 y = std::max(target.top, clip.top); y <= std::min(target.bottom, clip.bottom); y++) {
+		for (int32 y = std::max(target.top, clip.top); y <= std::min(target.bottom, clip.bottom);
+			y++) {
 			const int32 sy = wrap(y / fScale - originY, tileHeight);
-			for (int32 x = std::max(target.left, clip.left); x <= std::min(target.right, clip.right);
-				x++) {
+			for (int32 x = std::max(target.left, clip.left);
+				x <= std::min(target.right, clip.right); x++) {
 				bool transparent;
 				const rgb_color color = ReadPixel(source, space, bytesPerRow,
 					wrap(x / fScale - originX, tileWidth), sy, &transparent);

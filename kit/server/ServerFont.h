@@ -47,7 +47,8 @@ public:
 	// True when every character has the same advance.
 	bool IsFixed() const;
 
-	// Pixels above the baseline, below it, and between one line's descent and the next line's ascent.
+	// Pixels above the baseline, below it, and between one line's descent and the next line's
+	// ascent.
 	void GetHeight(float* ascent, float* descent, float* leading) const;
 
 	// The horizontal advance of one character, cached per font.

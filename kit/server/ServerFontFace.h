@@ -1,9 +1,9 @@
 // One family, style and size as pango knows it, shared by every ServerFont that names it.
 // Made cheaply: pango loads the font and measures it only when a metric is first asked for, each
 // part once (std::call_once), so any thread may be first; a face measured before, in this or an
-// earlier run, takes its figures from FontMetricsCache instead. The advance cache has its own mutex;
-// every pango call of the process holds PangoLock(), since pango's font map is not thread safe,
-// and no call of this class may be made with PangoLock() held except CreateLayout().
+// earlier run, takes its figures from FontMetricsCache instead. The advance cache has its own
+// mutex; every pango call of the process holds PangoLock(), since pango's font map is not thread
+// safe, and no call of this class may be made with PangoLock() held except CreateLayout().
 #ifndef KIT_SERVER_FONT_FACE_H
 #define KIT_SERVER_FONT_FACE_H
 

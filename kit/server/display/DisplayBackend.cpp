@@ -23,7 +23,8 @@ void Choose()
 		return;
 	}
 	if (name != nullptr && name[0] != '\0' && std::strcmp(name, "x11") != 0) {
-		sFailure = std::string("unknown display backend \"") + name + "\" (KIT_BACKEND is x11 or headless)";
+		sFailure = std::string("unknown display backend \"") + name
+			+ "\" (KIT_BACKEND is x11 or headless)";
 		return;
 	}
 	BString reason;

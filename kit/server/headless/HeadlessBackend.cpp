@@ -641,11 +641,14 @@ status_t HeadlessBackend::GetPointer(BPoint* where, uint32* buttons)
 bool HeadlessBackend::WaitForPointerOverWindows(bigtime_t timeout)
 {
 	std::unique_lock<std::mutex> guard(fLock);
-	auto settled = [this] { return WindowAtLocked(fPointer) != nullptr || thread_stop_requested(); };
+	auto settled = [this] {
+		return WindowAtLocked(fPointer) != nullptr || thread_stop_requested();
+	};
 	if (timeout == B_INFINITE_TIMEOUT)
 		fChanged.wait(guard, settled);
 	else
-		fChanged.wait_for(guard, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)), settled);
+		fChanged.wait_for(guard, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)),
+			settled);
 	return WindowAtLocked(fPointer) != nullptr && !thread_stop_requested();
 }
 

@@ -40,9 +40,9 @@ using namespace std::chrono_literals;
 constexpr auto kAnswerTimeout = 1000ms;
 constexpr auto kClipboardTimeout = 1000ms;
 
-constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask
-	| LeaveWindowMask | PointerMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask
-	| PropertyChangeMask | KeymapStateMask;
+constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask
+	| EnterWindowMask | LeaveWindowMask | PointerMotionMask | ExposureMask | StructureNotifyMask
+	| FocusChangeMask | PropertyChangeMask | KeymapStateMask;
 
 // Pixels per point: GDK_SCALE when it is set, as GTK reads it, else whole multiples of 96 dpi in
 // the Xft.dpi resource that desktops set for dense screens.
@@ -99,8 +99,8 @@ X11Backend::X11Backend(Display* display)
 	fQueue(std::make_unique<X11CallQueue>()),
 	fPointerPresence(std::make_unique<X11PointerPresence>()),
 	fTranslator(std::make_unique<X11EventTranslator>(fScale,
-		[display](unsigned int keycode) { return XkbKeycodeToKeysym(display, keycode, 0, 0); }, system_time,
-		*fPointerPresence))
+		[display](unsigned int keycode) { return XkbKeycodeToKeysym(display, keycode, 0, 0); },
+		system_time, *fPointerPresence))
 {
 	fHelper = XCreateSimpleWindow(fDisplay, fRoot, -10, -10, 1, 1, 0, 0, 0);
 	XSelectInput(fDisplay, fHelper, PropertyChangeMask);
@@ -182,7 +182,8 @@ void X11Backend::HandleEvent(XEvent& event)
 	if (event.type == KeyPress || event.type == KeyRelease || event.type == ButtonPress
 		|| event.type == ButtonRelease || event.type == MotionNotify)
 		fLastTime = event.xkey.time;
-	if (event.xany.window == fRoot || (fRandrEventBase >= 0 && event.type == fRandrEventBase + RRScreenChangeNotify)) {
+	if (event.xany.window == fRoot
+		|| (fRandrEventBase >= 0 && event.type == fRandrEventBase + RRScreenChangeNotify)) {
 		HandleRootEvent(event);
 		return;
 	}
@@ -231,7 +232,8 @@ void X11Backend::HandleEvent(XEvent& event)
 			fTranslator->KeymapChanged(event.xkeymap.key_vector);
 			break;
 		case Expose: {
-			X11Window::Area area{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
+			X11Window::Area area{event.xexpose.x, event.xexpose.y, event.xexpose.width,
+				event.xexpose.height};
 			if (!window.Repaint(fDisplay, fGC, area))
 				Deliver(window.Id(), fTranslator->Exposed(area));
 			break;
@@ -273,12 +275,14 @@ void X11Backend::HandleKey(X11Window& window, XEvent& event)
 	X11EventTranslator::KeyLookup lookup{NoSymbol, "", unshifted};
 	if (window.inputContext != nullptr && down) {
 		Status status = 0;
-		int length = Xutf8LookupString(window.inputContext, &key, buffer, sizeof(buffer), &lookup.keysym, &status);
+		int length = Xutf8LookupString(window.inputContext, &key, buffer, sizeof(buffer),
+			&lookup.keysym, &status);
 		if (status == XLookupChars || status == XLookupBoth)
 			lookup.text.assign(buffer, length);
 	} else {
 		int length = XLookupString(&key, buffer, sizeof(buffer), &lookup.keysym, nullptr);
-		lookup.text = length == 1 && static_cast<unsigned char>(buffer[0]) < 0x20 ? std::string(buffer, 1)
+		lookup.text = length == 1 && static_cast<unsigned char>(buffer[0]) < 0x20
+			? std::string(buffer, 1)
 			: X11KeyMap::TextOf(lookup.keysym);
 	}
 	if (lookup.keysym == NoSymbol)
@@ -351,7 +355,8 @@ void X11Backend::HandleClientMessage(X11Window& window, const XEvent& event)
 		Deliver(window.Id(), std::make_unique<BMessage>(B_QUIT_REQUESTED));
 		return;
 	}
-	if (message.message_type == fAtoms->wmProtocols && static_cast<Atom>(message.data.l[0]) == fAtoms->netWmPing) {
+	if (message.message_type == fAtoms->wmProtocols
+		&& static_cast<Atom>(message.data.l[0]) == fAtoms->netWmPing) {
 		// The window's own thread answers, so that a window that hangs is seen to.
 		auto ping = std::make_unique<BMessage>(kServerPing);
 		ping->AddInt64("serial", static_cast<int64>(static_cast<unsigned long>(message.data.l[1])));
@@ -424,7 +429,8 @@ BRect X11Backend::QueryScreenFrame()
 			}
 			BRect frame;
 			if (chosen != nullptr && chosen->width > 0 && chosen->height > 0)
-				frame = BRect(chosen->x, chosen->y, chosen->x + chosen->width - 1, chosen->y + chosen->height - 1);
+				frame = BRect(chosen->x, chosen->y, chosen->x + chosen->width - 1,
+					chosen->y + chosen->height - 1);
 			XRRFreeMonitors(monitors);
 			if (frame.IsValid())
 				return X11Geometry::PointsOf(frame, fScale);
@@ -453,10 +459,12 @@ void X11Backend::CreateXWindow(const std::shared_ptr<X11Window>& created)
 	attributes.border_pixel = 0;
 	attributes.bit_gravity = NorthWestGravity;
 	attributes.event_mask = kEventMask;
-	// Pop-ups are placed and stacked by the program alone, as X toolkits do with menus and tooltips.
+	// Pop-ups are placed and stacked by the program alone, as X toolkits do with menus and
+	// tooltips.
 	attributes.override_redirect = window.IsPopUp() ? True : False;
-	window.xid = XCreateWindow(fDisplay, fRoot, frame.x, frame.y, frame.width, frame.height, 0, depth,
-		InputOutput, visual, CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask | CWOverrideRedirect,
+	window.xid = XCreateWindow(fDisplay, fRoot, frame.x, frame.y, frame.width, frame.height, 0,
+		depth, InputOutput, visual,
+		CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask | CWOverrideRedirect,
 		&attributes);
 	window.reported = frame;
 	window.image = std::make_unique<X11Image>(fDisplay, visual, depth, fSharedMemory);
@@ -489,7 +497,8 @@ void X11Backend::AttachInputContext(X11Window& window)
 	// Pop-ups take no text: the keys of a menu are its arrows, Enter and Escape.
 	if (fInputMethod == nullptr || window.inputContext != nullptr || window.IsPopUp())
 		return;
-	window.inputContext = XCreateIC(fInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+	window.inputContext = XCreateIC(fInputMethod,
+		XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
 		XNClientWindow, window.xid, XNFocusWindow, window.xid, nullptr);
 	if (window.inputContext == nullptr)
 		return;
@@ -512,9 +521,9 @@ void X11Backend::CreateSaverXWindow(const std::shared_ptr<X11Window>& created)
 	attributes.override_redirect = True;
 	attributes.cursor = HiddenCursor();
 	attributes.event_mask = kEventMask;
-	window.xid = XCreateWindow(fDisplay, fRoot, frame.x, frame.y, frame.width, frame.height, 0, depth,
-		InputOutput, visual, CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWCursor | CWEventMask,
-		&attributes);
+	window.xid = XCreateWindow(fDisplay, fRoot, frame.x, frame.y, frame.width, frame.height, 0,
+		depth, InputOutput, visual,
+		CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWCursor | CWEventMask, &attributes);
 	window.reported = frame;
 	window.image = std::make_unique<X11Image>(fDisplay, visual, depth, fSharedMemory);
 	fHints->ApplySaver(window);
@@ -532,7 +541,8 @@ void X11Backend::AdoptForeignWindow(const std::shared_ptr<X11Window>& created)
 		return;
 	window.xid = window.foreign;
 	window.reported = window.Frame();
-	window.image = std::make_unique<X11Image>(fDisplay, attributes.visual, attributes.depth, fSharedMemory);
+	window.image = std::make_unique<X11Image>(fDisplay, attributes.visual, attributes.depth,
+		fSharedMemory);
 	XSelectInput(fDisplay, window.xid, ExposureMask | StructureNotifyMask);
 	if (trap.Failed()) {
 		window.image.reset();
@@ -548,8 +558,9 @@ void X11Backend::AdoptForeignWindow(const std::shared_ptr<X11Window>& created)
 void X11Backend::GrabSaverInput(X11Window& window)
 {
 	XGrabKeyboard(fDisplay, window.xid, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-	XGrabPointer(fDisplay, window.xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-		GrabModeAsync, GrabModeAsync, None, HiddenCursor(), CurrentTime);
+	unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+	XGrabPointer(fDisplay, window.xid, True, events, GrabModeAsync, GrabModeAsync, None,
+		HiddenCursor(), CurrentTime);
 	XSetInputFocus(fDisplay, window.xid, RevertToParent, CurrentTime);
 	XFlush(fDisplay);
 }
@@ -598,7 +609,8 @@ void X11Backend::ApplyOwner(X11Window& window)
 	Window owner = None;
 	if (std::shared_ptr<X11Window> found = Find(window.owner))
 		owner = found->xid;
-	else if (window.IsPopUp() || window.feel == ServerFeel::kModalApp || window.feel == ServerFeel::kModalAll) {
+	else if (window.IsPopUp() || window.feel == ServerFeel::kModalApp
+		|| window.feel == ServerFeel::kModalAll) {
 		Window active = ActiveXWindow();
 		owner = active != None ? active : fHelper;
 	}
@@ -671,10 +683,11 @@ void X11Backend::MapPopUp(X11Window& window)
 bool X11Backend::GrabInput(X11Window& window)
 {
 	unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-	if (XGrabPointer(fDisplay, window.xid, False, events, GrabModeAsync, GrabModeAsync, None, None, CurrentTime)
-		!= GrabSuccess)
+	if (XGrabPointer(fDisplay, window.xid, False, events, GrabModeAsync, GrabModeAsync, None, None,
+		CurrentTime) != GrabSuccess)
 		return false;
-	if (XGrabKeyboard(fDisplay, window.xid, False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) {
+	if (XGrabKeyboard(fDisplay, window.xid, False, GrabModeAsync, GrabModeAsync, CurrentTime)
+		!= GrabSuccess) {
 		XUngrabPointer(fDisplay, CurrentTime);
 		return false;
 	}
@@ -747,7 +760,8 @@ void X11Backend::ActivateX(X11Window& window)
 unsigned long X11Backend::ServerTime()
 {
 	// The X server stamps the PropertyNotify of a (zero-length) change with its current time.
-	XChangeProperty(fDisplay, fHelper, fAtoms->kitSelection, XA_STRING, 8, PropModeAppend, nullptr, 0);
+	XChangeProperty(fDisplay, fHelper, fAtoms->kitSelection, XA_STRING, 8, PropModeAppend,
+		nullptr, 0);
 	XEvent event;
 	XWindowEvent(fDisplay, fHelper, PropertyChangeMask, &event);
 	fLastTime = event.xproperty.time;
@@ -799,13 +813,13 @@ void X11Backend::DeliverToAll(const BMessage& event)
 		listener->BackendEvent(new BMessage(event));
 }
 
-status_t X11Backend::CreateSaverWindow(uint64 foreign, BackendListener* listener, backend_window* _window,
-	BRect* _frame)
+status_t X11Backend::CreateSaverWindow(uint64 foreign, BackendListener* listener,
+	backend_window* _window, BRect* _frame)
 {
 	if (listener == nullptr || _window == nullptr || _frame == nullptr)
 		return B_BAD_VALUE;
 	// Where the window lies: the root window spans every monitor.
-	std::optional<std::optional<X11Window::Area>> answer = fQueue->Call<std::optional<X11Window::Area>>(
+	auto answer = fQueue->Call<std::optional<X11Window::Area>>(
 		[this, foreign]() -> std::optional<X11Window::Area> {
 			X11ErrorTrap trap(fDisplay);
 			const Window target = foreign != 0 ? static_cast<Window>(foreign) : fRoot;
@@ -813,7 +827,8 @@ status_t X11Backend::CreateSaverWindow(uint64 foreign, BackendListener* listener
 			int x = 0, y = 0;
 			Window child;
 			if (!XGetWindowAttributes(fDisplay, target, &attributes)
-				|| !XTranslateCoordinates(fDisplay, target, fRoot, 0, 0, &x, &y, &child) || trap.Failed())
+				|| !XTranslateCoordinates(fDisplay, target, fRoot, 0, 0, &x, &y, &child)
+				|| trap.Failed())
 				return std::nullopt;
 			return X11Window::Area{x, y, attributes.width, attributes.height};
 		}, kAnswerTimeout);
@@ -822,8 +837,8 @@ status_t X11Backend::CreateSaverWindow(uint64 foreign, BackendListener* listener
 	if (!*answer)
 		return B_BAD_VALUE;
 	backend_window id = fNextWindow.fetch_add(1);
-	auto window = std::make_shared<X11Window>(id, **answer, "", ServerLook::kNone, ServerFeel::kFloatingAll,
-		kServerNotMovable | kServerNotResizable, kServerAllWorkspaces);
+	auto window = std::make_shared<X11Window>(id, **answer, "", ServerLook::kNone,
+		ServerFeel::kFloatingAll, kServerNotMovable | kServerNotResizable, kServerAllWorkspaces);
 	window->saver = true;
 	window->foreign = static_cast<Window>(foreign);
 	{
@@ -843,13 +858,16 @@ status_t X11Backend::CreateSaverWindow(uint64 foreign, BackendListener* listener
 	return B_OK;
 }
 
-status_t X11Backend::CreateWindow(const BRect& frame, const char* title, ServerLook look, ServerFeel feel,
-	uint32 flags, uint32 workspaces, BackendListener* listener, backend_window* _window)
+status_t X11Backend::CreateWindow(const BRect& frame, const char* title, ServerLook look,
+	ServerFeel feel, uint32 flags, uint32 workspaces, BackendListener* listener,
+	backend_window* _window)
 {
 	if (listener == nullptr || _window == nullptr || !frame.IsValid())
 		return B_BAD_VALUE;
 	backend_window id = fNextWindow.fetch_add(1);
-	auto window = std::make_shared<X11Window>(id, X11Geometry::PixelsOf(X11Geometry::AreaOf(frame), fScale), title, look, feel, flags, workspaces);
+	auto window = std::make_shared<X11Window>(id,
+		X11Geometry::PixelsOf(X11Geometry::AreaOf(frame), fScale), title, look, feel, flags,
+		workspaces);
 	{
 		std::lock_guard<std::mutex> lock(fWindowsLock);
 		fWindows[id] = window;
@@ -966,8 +984,8 @@ status_t X11Backend::SetFlags(backend_window window, uint32 flags)
 	});
 }
 
-status_t X11Backend::SetSizeLimits(backend_window window, float minWidth, float maxWidth, float minHeight,
-	float maxHeight)
+status_t X11Backend::SetSizeLimits(backend_window window, float minWidth, float maxWidth,
+	float minHeight, float maxHeight)
 {
 	return OnWindow(window, [=, this](X11Window& target) {
 		target.minWidth = minWidth;
@@ -1050,8 +1068,8 @@ status_t X11Backend::SetCursor(backend_window window, ServerCursor cursor)
 	});
 }
 
-status_t X11Backend::Present(backend_window window, const uint32* pixels, int32 bytesPerRow, int32 width,
-	int32 height, const BRect* dirty, int32 count)
+status_t X11Backend::Present(backend_window window, const uint32* pixels, int32 bytesPerRow,
+	int32 width, int32 height, const BRect* dirty, int32 count)
 {
 	if (pixels == nullptr || width <= 0 || height <= 0 || bytesPerRow < width * 4 || count < 0
 		|| (count > 0 && dirty == nullptr))
@@ -1065,7 +1083,8 @@ status_t X11Backend::Present(backend_window window, const uint32* pixels, int32 
 		if (dirty[i].IsValid())
 			areas.push_back(X11Geometry::PixelsOf(X11Geometry::AreaOf(dirty[i]), fScale));
 	}
-	if (!found->Stage(pixels, bytesPerRow, width, height, areas.data(), static_cast<int32>(areas.size())))
+	if (!found->Stage(pixels, bytesPerRow, width, height, areas.data(),
+		static_cast<int32>(areas.size())))
 		return B_OK;
 	fQueue->Post([this, found] {
 		if (found->xid != None)
@@ -1182,7 +1201,8 @@ void X11Backend::WakePointerWaiters()
 
 uint32 X11Backend::Modifiers()
 {
-	return fQueue->Call<uint32>([this] { return ModifiersFromKeymap(); }, kAnswerTimeout).value_or(0);
+	return fQueue->Call<uint32>([this] { return ModifiersFromKeymap(); }, kAnswerTimeout)
+		.value_or(0);
 }
 
 status_t X11Backend::SetClipboard(const BMessage& data)
@@ -1190,7 +1210,8 @@ status_t X11Backend::SetClipboard(const BMessage& data)
 	const void* text = nullptr;
 	ssize_t size = 0;
 	std::string copy;
-	if (data.FindData("text/plain", B_MIME_TYPE, &text, &size) == B_OK && text != nullptr && size > 0)
+	if (data.FindData("text/plain", B_MIME_TYPE, &text, &size) == B_OK && text != nullptr
+		&& size > 0)
 		copy.assign(static_cast<const char*>(text), static_cast<size_t>(size));
 	// Text from senders that count a terminating null goes out without it.
 	if (!copy.empty() && copy.back() == '\0')
@@ -1213,7 +1234,8 @@ status_t X11Backend::GetClipboard(BMessage* data)
 	data->MakeEmpty();
 	if (!text || text->empty())
 		return B_OK;
-	return data->AddData("text/plain", B_MIME_TYPE, text->data(), static_cast<ssize_t>(text->size()));
+	return data->AddData("text/plain", B_MIME_TYPE, text->data(),
+		static_cast<ssize_t>(text->size()));
 }
 
 status_t X11Backend::SetPrimarySelection(const BString& text)

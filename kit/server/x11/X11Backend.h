@@ -59,8 +59,9 @@ public:
 
 	status_t CreateSaverWindow(uint64 foreign, BackendListener* listener, backend_window* _window,
 		BRect* _frame) override;
-	status_t CreateWindow(const BRect& frame, const char* title, ServerLook look, ServerFeel feel, uint32 flags,
-		uint32 workspaces, BackendListener* listener, backend_window* _window) override;
+	status_t CreateWindow(const BRect& frame, const char* title, ServerLook look, ServerFeel feel,
+		uint32 flags, uint32 workspaces, BackendListener* listener,
+		backend_window* _window) override;
 	status_t DestroyWindow(backend_window window) override;
 
 	status_t MoveWindow(backend_window window, const BPoint& leftTop) override;
@@ -82,8 +83,8 @@ public:
 	status_t Raise(backend_window window) override;
 	status_t SetCursor(backend_window window, ServerCursor cursor) override;
 
-	status_t Present(backend_window window, const uint32* pixels, int32 bytesPerRow, int32 width, int32 height,
-		const BRect* dirty, int32 count) override;
+	status_t Present(backend_window window, const uint32* pixels, int32 bytesPerRow, int32 width,
+		int32 height, const BRect* dirty, int32 count) override;
 	status_t WaitPresented(backend_window window) override;
 	status_t AnswerPing(backend_window window, int64 serial) override;
 

@@ -28,8 +28,8 @@ public:
 	bool OnServerThread() const { return std::this_thread::get_id() == fServerThread.load(); }
 
 	void Post(std::function<void()> work);
-	// Runs the work on the server thread and waits at most the timeout for its answer; on the server
-	// thread itself it runs at once.
+	// Runs the work on the server thread and waits at most the timeout for its answer; on the
+	// server thread itself it runs at once.
 	template<typename T>
 	std::optional<T> Call(std::function<T()> work, std::chrono::milliseconds timeout);
 	void RunPending();

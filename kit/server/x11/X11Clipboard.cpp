@@ -128,8 +128,8 @@ bool X11Clipboard::HandleNotify(const XSelectionEvent& event)
 	unsigned long count = 0, after = 0;
 	unsigned char* data = nullptr;
 	std::optional<std::string> text;
-	if (XGetWindowProperty(fDisplay, fOwner, event.property, 0, 1 << 22, True, AnyPropertyType, &type, &format,
-			&count, &after, &data) == Success && data != nullptr) {
+	if (XGetWindowProperty(fDisplay, fOwner, event.property, 0, 1 << 22, True, AnyPropertyType,
+			&type, &format, &count, &after, &data) == Success && data != nullptr) {
 		// INCR transfers (very large selections) are not read; they end as an empty clipboard.
 		if (format == 8 && type != fAtoms.incr) {
 			std::string raw(reinterpret_cast<char*>(data), count);

@@ -64,8 +64,8 @@ std::unique_ptr<BMessage> X11EventTranslator::Key(X11Window& window, const XKeyE
 	}
 	uint32 modifiers = ModifiersOf(key.state);
 	if (translated.bytes.empty()) {
-		std::unique_ptr<BMessage> unmapped = InputEvent(down ? B_UNMAPPED_KEY_DOWN : B_UNMAPPED_KEY_UP,
-			modifiers);
+		std::unique_ptr<BMessage> unmapped
+			= InputEvent(down ? B_UNMAPPED_KEY_DOWN : B_UNMAPPED_KEY_UP, modifiers);
 		unmapped->AddInt32("key", translated.code);
 		return unmapped;
 	}

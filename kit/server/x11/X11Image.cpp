@@ -57,13 +57,14 @@ bool X11Image::CreateShared(int width, int height)
 	fImage = XShmCreateImage(fDisplay, fVisual, fDepth, ZPixmap, nullptr, &fSegment, width, height);
 	if (fImage == nullptr)
 		return false;
-	fSegment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(fImage->bytes_per_line) * height, IPC_CREAT | 0600);
+	fSegment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(fImage->bytes_per_line) * height,
+		IPC_CREAT | 0600);
 	if (fSegment.shmid >= 0) {
 		fSegment.shmaddr = fImage->data = static_cast<char*>(shmat(fSegment.shmid, nullptr, 0));
 		fSegment.readOnly = False;
 		X11ErrorTrap trap(fDisplay);
-		bool attached = fImage->data != reinterpret_cast<char*>(-1) && XShmAttach(fDisplay, &fSegment)
-			&& !trap.Failed();
+		bool attached = fImage->data != reinterpret_cast<char*>(-1)
+			&& XShmAttach(fDisplay, &fSegment) && !trap.Failed();
 		// Marked for removal now, so the segment goes away with the last detach even if we crash.
 		shmctl(fSegment.shmid, IPC_RMID, nullptr);
 		if (attached)
@@ -84,7 +85,8 @@ bool X11Image::CreatePlain(int width, int height)
 	fImage = XCreateImage(fDisplay, fVisual, fDepth, ZPixmap, 0, nullptr, width, height, 32, 0);
 	if (fImage == nullptr)
 		return false;
-	fImage->data = static_cast<char*>(std::calloc(static_cast<size_t>(fImage->bytes_per_line), height));
+	fImage->data = static_cast<char*>(
+		std::calloc(static_cast<size_t>(fImage->bytes_per_line), height));
 	return fImage->data != nullptr;
 }
 
@@ -107,8 +109,9 @@ void X11Image::Release()
 bool X11Image::NativeLayout() const
 {
 	bool hostLittle = std::endian::native == std::endian::little;
-	return fImage->bits_per_pixel == 32 && fImage->red_mask == 0xff0000 && fImage->green_mask == 0xff00
-		&& fImage->blue_mask == 0xff && (fImage->byte_order == LSBFirst) == hostLittle;
+	return fImage->bits_per_pixel == 32 && fImage->red_mask == 0xff0000
+		&& fImage->green_mask == 0xff00 && fImage->blue_mask == 0xff
+		&& (fImage->byte_order == LSBFirst) == hostLittle;
 }
 
 unsigned long X11Image::Convert(uint32 argb) const
@@ -120,7 +123,8 @@ unsigned long X11Image::Convert(uint32 argb) const
 		unsigned long top = mask >> shift;
 		return ((value * top + 127) / 255) << shift;
 	};
-	return channel((argb >> 16) & 0xff, fImage->red_mask) | channel((argb >> 8) & 0xff, fImage->green_mask)
+	return channel((argb >> 16) & 0xff, fImage->red_mask)
+		| channel((argb >> 8) & 0xff, fImage->green_mask)
 		| channel(argb & 0xff, fImage->blue_mask);
 }
 
@@ -145,8 +149,8 @@ void X11Image::Copy(const uint32* pixels, int stride, int x, int y, int width, i
 		const uint32* source = reinterpret_cast<const uint32*>(
 			reinterpret_cast<const char*>(pixels) + static_cast<size_t>(stride) * row) + x;
 		if (native) {
-			std::memcpy(fImage->data + static_cast<size_t>(fImage->bytes_per_line) * row + x * 4, source,
-				static_cast<size_t>(width) * 4);
+			std::memcpy(fImage->data + static_cast<size_t>(fImage->bytes_per_line) * row + x * 4,
+				source, static_cast<size_t>(width) * 4);
 			continue;
 		}
 		for (int column = 0; column < width; column++)

@@ -21,8 +21,10 @@ public:
 
 	// keysym and text as XLookupString/Xutf8LookupString gave them; unshifted is the keysym of
 	// level 0 of the key.
-	static Key Translate(KeySym keysym, const std::string& text, KeySym unshifted, unsigned int keycode);
-	// The byte of a key that gives no printable text (B_ENTER, arrows, B_FUNCTION_KEY...); 0 otherwise.
+	static Key Translate(KeySym keysym, const std::string& text, KeySym unshifted,
+		unsigned int keycode);
+	// The byte of a key that gives no printable text (B_ENTER, arrows, B_FUNCTION_KEY...); 0
+	// otherwise.
 	static uint8 SpecialByte(KeySym keysym);
 	static int32 KeyCode(unsigned int keycode);
 	// UTF-8 text of a keysym when no input method is at hand (Latin-1 and Unicode keysyms).

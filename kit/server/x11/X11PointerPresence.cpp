@@ -25,7 +25,8 @@ bool X11PointerPresence::Wait(bigtime_t timeout)
 	if (timeout == B_INFINITE_TIMEOUT)
 		fChanged.wait(guard, settled);
 	else
-		fChanged.wait_for(guard, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)), settled);
+		fChanged.wait_for(guard, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)),
+			settled);
 	return fWindows > 0 && !thread_stop_requested();
 }
 

@@ -19,8 +19,8 @@ bool Clip(X11Window::Area& area, int width, int height)
 
 }
 
-X11Window::X11Window(backend_window id, const Area& frame, const char* title, ServerLook look, ServerFeel feel,
-	uint32 flags, uint32 workspaces)
+X11Window::X11Window(backend_window id, const Area& frame, const char* title, ServerLook look,
+	ServerFeel feel, uint32 flags, uint32 workspaces)
 	:
 	title(title != nullptr ? title : ""),
 	look(look),
@@ -44,8 +44,8 @@ void X11Window::SetFrame(const Area& frame)
 	fFrame = frame;
 }
 
-bool X11Window::Stage(const uint32* pixels, int32 bytesPerRow, int32 width, int32 height, const Area* dirty,
-	int32 count)
+bool X11Window::Stage(const uint32* pixels, int32 bytesPerRow, int32 width, int32 height,
+	const Area* dirty, int32 count)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	bool flushPending = !fDirty.empty();
@@ -59,7 +59,8 @@ bool X11Window::Stage(const uint32* pixels, int32 bytesPerRow, int32 width, int3
 		if (!Clip(area, width, height))
 			continue;
 		for (int row = area.y; row < area.y + area.height; row++) {
-			const char* source = reinterpret_cast<const char*>(pixels) + static_cast<size_t>(bytesPerRow) * row;
+			const char* source = reinterpret_cast<const char*>(pixels)
+				+ static_cast<size_t>(bytesPerRow) * row;
 			std::memcpy(&fStaged[static_cast<size_t>(row) * width + area.x],
 				source + static_cast<size_t>(area.x) * 4, static_cast<size_t>(area.width) * 4);
 		}

@@ -22,8 +22,8 @@ public:
 		int x, y, width, height;
 	};
 
-	X11Window(backend_window id, const Area& frame, const char* title, ServerLook look, ServerFeel feel,
-		uint32 flags, uint32 workspaces);
+	X11Window(backend_window id, const Area& frame, const char* title, ServerLook look,
+		ServerFeel feel, uint32 flags, uint32 workspaces);
 
 	backend_window Id() const { return fId; }
 
@@ -31,8 +31,8 @@ public:
 	void SetFrame(const Area& frame);
 
 	// Copies the dirty rectangles of the caller's image; true when a flush must be posted.
-	bool Stage(const uint32* pixels, int32 bytesPerRow, int32 width, int32 height, const Area* dirty,
-		int32 count);
+	bool Stage(const uint32* pixels, int32 bytesPerRow, int32 width, int32 height,
+		const Area* dirty, int32 count);
 	// Server thread: moves the staged pixels into the X image and puts them on the window.
 	void Flush(Display* display, GC gc);
 	// Server thread: repaints an area from the last pixels; false when they do not cover it.

@@ -88,7 +88,8 @@ void X11WindowHints::ApplyNew(X11Window& window, unsigned long userTime)
 	wmHints.initial_state = NormalState;
 	wmHints.window_group = fLeader;
 	// Sets WM_CLIENT_MACHINE from the host name too.
-	XSetWMProperties(fDisplay, window.xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
+	XSetWMProperties(fDisplay, window.xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints,
+		&classHint);
 	Atom protocols[] = {fAtoms.wmDeleteWindow, fAtoms.netWmPing};
 	XSetWMProtocols(fDisplay, window.xid, protocols, 2);
 	ApplyClientLeader(window.xid);
@@ -125,8 +126,10 @@ void X11WindowHints::ApplyTitle(X11Window& window)
 {
 	const unsigned char* title = reinterpret_cast<const unsigned char*>(window.title.c_str());
 	int length = static_cast<int>(window.title.size());
-	XChangeProperty(fDisplay, window.xid, fAtoms.netWmName, fAtoms.utf8String, 8, PropModeReplace, title, length);
-	XChangeProperty(fDisplay, window.xid, XA_WM_NAME, fAtoms.utf8String, 8, PropModeReplace, title, length);
+	XChangeProperty(fDisplay, window.xid, fAtoms.netWmName, fAtoms.utf8String, 8, PropModeReplace,
+		title, length);
+	XChangeProperty(fDisplay, window.xid, XA_WM_NAME, fAtoms.utf8String, 8, PropModeReplace,
+		title, length);
 }
 
 void X11WindowHints::ApplyNormalHints(X11Window& window)
@@ -143,7 +146,8 @@ void X11WindowHints::ApplyNormalHints(X11Window& window)
 	hints.min_width = (static_cast<int>(window.minWidth) + 1) * fScale;
 	hints.min_height = (static_cast<int>(window.minHeight) + 1) * fScale;
 	hints.max_width = (static_cast<int>(std::min(window.maxWidth, 32766.0f / fScale)) + 1) * fScale;
-	hints.max_height = (static_cast<int>(std::min(window.maxHeight, 32766.0f / fScale)) + 1) * fScale;
+	hints.max_height
+		= (static_cast<int>(std::min(window.maxHeight, 32766.0f / fScale)) + 1) * fScale;
 	// The user resizes by whole points.
 	hints.flags |= PResizeInc | PBaseSize;
 	hints.width_inc = hints.height_inc = fScale;
@@ -184,8 +188,8 @@ void X11WindowHints::ApplyLook(X11Window& window)
 	if (!(window.flags & kServerNotClosable))
 		functions |= kMotifFunctionClose;
 	// The looks as X11 decorations (docs/window-looks.md): the document look has a resize handle,
-	// the titled look a title bar with its buttons, the floating look (a toolbar window) a title bar
-	// with a close button only, the modal and the bordered look a border without a title bar.
+	// the titled look a title bar with its buttons, the floating look (a toolbar window) a title
+	// bar with a close button only, the modal and the bordered look a border without a title bar.
 	unsigned long decorations = 0;
 	unsigned long buttons = kMotifDecorMenu | kMotifDecorMinimize | kMotifDecorMaximize;
 	switch (window.look) {
@@ -210,8 +214,8 @@ void X11WindowHints::ApplyLook(X11Window& window)
 	if (!(functions & kMotifFunctionMaximize))
 		decorations &= ~kMotifDecorMaximize;
 	unsigned long hints[5] = {kMotifFunctions | kMotifDecorations, functions, decorations, 0, 0};
-	XChangeProperty(fDisplay, window.xid, fAtoms.motifWmHints, fAtoms.motifWmHints, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(hints), 5);
+	XChangeProperty(fDisplay, window.xid, fAtoms.motifWmHints, fAtoms.motifWmHints, 32,
+		PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
 }
 
 // Pop-ups take no focus from the window manager, as they take no text.
@@ -248,8 +252,8 @@ void X11WindowHints::ApplyStates(X11Window& window)
 
 void X11WindowHints::ChangeState(X11Window& window, bool add, Atom state)
 {
-	SendToRoot(window.xid, fAtoms.netWmState, add ? kNetWmStateAdd : kNetWmStateRemove, static_cast<long>(state),
-		0, kSourceApplication, 0);
+	SendToRoot(window.xid, fAtoms.netWmState, add ? kNetWmStateAdd : kNetWmStateRemove,
+		static_cast<long>(state), 0, kSourceApplication, 0);
 }
 
 void X11WindowHints::ApplyWorkspaces(X11Window& window)
@@ -261,7 +265,8 @@ void X11WindowHints::ApplyWorkspaces(X11Window& window)
 	if (!IsSticky(window) && window.workspaces != 0)
 		desktop = static_cast<unsigned long>(std::countr_zero(window.workspaces));
 	if (window.shown) {
-		SendToRoot(window.xid, fAtoms.netWmDesktop, static_cast<long>(desktop), kSourceApplication, 0, 0, 0);
+		SendToRoot(window.xid, fAtoms.netWmDesktop, static_cast<long>(desktop), kSourceApplication,
+			0, 0, 0);
 		return;
 	}
 	SetCardinal(fDisplay, window.xid, fAtoms.netWmDesktop, desktop);
@@ -304,7 +309,8 @@ void X11WindowHints::RequestMinimize(X11Window& window)
 
 void X11WindowHints::RequestActivation(X11Window& window, unsigned long time)
 {
-	SendToRoot(window.xid, fAtoms.netActiveWindow, kSourceApplication, static_cast<long>(time), 0, 0, 0);
+	SendToRoot(window.xid, fAtoms.netActiveWindow, kSourceApplication, static_cast<long>(time),
+		0, 0, 0);
 }
 
 void X11WindowHints::RequestWorkspace(long workspace, unsigned long time)
@@ -344,8 +350,8 @@ std::optional<bool> X11WindowHints::MinimizedIn(X11Window& window, Atom property
 	int format = 0;
 	unsigned long count = 0, after = 0;
 	unsigned char* data = nullptr;
-	if (XGetWindowProperty(fDisplay, window.xid, property, 0, 64, False, AnyPropertyType, &type, &format, &count,
-			&after, &data) != Success)
+	if (XGetWindowProperty(fDisplay, window.xid, property, 0, 64, False, AnyPropertyType, &type,
+			&format, &count, &after, &data) != Success)
 		return std::nullopt;
 	if (data == nullptr) {
 		if (property == fAtoms.wmState)
@@ -369,13 +375,16 @@ BRect X11WindowHints::UsableFrame(X11Window& window, const BRect& screen)
 	size_t desktop = static_cast<size_t>(std::max(0l, CurrentWorkspace()));
 	if (workarea.size() >= 4 * (desktop + 1)) {
 		const long* box = &workarea[4 * desktop];
-		area = area & X11Geometry::PointsOf(BRect(box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1), fScale);
+		area = area & X11Geometry::PointsOf(
+			BRect(box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1), fScale);
 	}
 	std::vector<long> extents = window.xid != None ? Cardinals(window.xid, fAtoms.netFrameExtents)
 		: std::vector<long>();
 	if (extents.size() == 4) {
 		// Whole points, so the frame stays wholly on the screen.
-		auto points = [this](long pixels) { return static_cast<float>((pixels + fScale - 1) / fScale); };
+		auto points = [this](long pixels) {
+			return static_cast<float>((pixels + fScale - 1) / fScale);
+		};
 		area.left += points(extents[0]);
 		area.right -= points(extents[1]);
 		area.top += points(extents[2]);
@@ -402,8 +411,8 @@ std::vector<long> X11WindowHints::Cardinals(Window xid, Atom property)
 	unsigned char* data = nullptr;
 	std::vector<long> values;
 	X11ErrorTrap trap(fDisplay);
-	if (XGetWindowProperty(fDisplay, xid, property, 0, 1024, False, XA_CARDINAL, &type, &format, &count, &after,
-			&data) == Success && data != nullptr) {
+	if (XGetWindowProperty(fDisplay, xid, property, 0, 1024, False, XA_CARDINAL, &type, &format,
+			&count, &after, &data) == Success && data != nullptr) {
 		if (format == 32)
 			values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
 		XFree(data);
@@ -418,8 +427,8 @@ long X11WindowHints::RootCardinal(Atom property, long fallback)
 	unsigned long count = 0, after = 0;
 	unsigned char* data = nullptr;
 	long value = fallback;
-	if (XGetWindowProperty(fDisplay, fRoot, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-			&data) == Success && data != nullptr) {
+	if (XGetWindowProperty(fDisplay, fRoot, property, 0, 1, False, XA_CARDINAL, &type, &format,
+			&count, &after, &data) == Success && data != nullptr) {
 		if (format == 32 && count == 1)
 			value = *reinterpret_cast<long*>(data);
 		XFree(data);

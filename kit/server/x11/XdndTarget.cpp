@@ -122,8 +122,8 @@ std::vector<Atom> XdndTarget::OfferedTypes(Window source, const XClientMessageEv
 	int format = 0;
 	unsigned long count = 0, after = 0;
 	unsigned char* data = nullptr;
-	if (XGetWindowProperty(fDisplay, source, fAtoms.xdndTypeList, 0, 256, False, XA_ATOM, &type, &format, &count,
-			&after, &data) != Success || data == nullptr)
+	if (XGetWindowProperty(fDisplay, source, fAtoms.xdndTypeList, 0, 256, False, XA_ATOM, &type,
+			&format, &count, &after, &data) != Success || data == nullptr)
 		return {};
 	const Atom* types = reinterpret_cast<const Atom*>(data);
 	std::vector<Atom> offered(types, types + (format == 32 ? count : 0));
@@ -178,8 +178,8 @@ std::string XdndTarget::ReadDropped(const XSelectionEvent& event) const
 	int format = 0;
 	unsigned long count = 0, after = 0;
 	unsigned char* data = nullptr;
-	if (XGetWindowProperty(fDisplay, fTarget, event.property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
-			&count, &after, &data) == Success && data != nullptr) {
+	if (XGetWindowProperty(fDisplay, fTarget, event.property, 0, 1 << 20, True, AnyPropertyType,
+			&type, &format, &count, &after, &data) == Success && data != nullptr) {
 		if (format == 8)
 			text.assign(reinterpret_cast<char*>(data), count);
 		XFree(data);

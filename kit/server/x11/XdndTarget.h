@@ -32,7 +32,8 @@ public:
 	// Reads the dropped data once the source has converted it; a drop without file:// entries gives
 	// no paths but is finished all the same.
 	std::optional<Drop> HandleSelectionNotify(const XSelectionEvent& event);
-	// Tells whether a drop is waiting for its data, so the modifiers held at drop time can be read now.
+	// Tells whether a drop is waiting for its data, so the modifiers held at drop time can be read
+	// now.
 	bool DropStarted() const { return fDropping; }
 
 	// file:// entries of a text/uri-list, percent-decoded; comments and other schemes are left out.
