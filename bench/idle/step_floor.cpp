@@ -39,7 +39,8 @@ PutStep(Canvas& canvas)
 		for (int x = 0; x < 3; x++)
 			XPutPixel(canvas.image, x, y, 0xff6400 + (canvas.step & 0xff));
 	}
-	XPutImage(canvas.display, canvas.window, canvas.gc, canvas.image, 0, 0, canvas.step % kWidth, 0, 3, 3);
+	XPutImage(canvas.display, canvas.window, canvas.gc, canvas.image, 0, 0, canvas.step % kWidth, 0,
+		3, 3);
 	XFlush(canvas.display);
 }
 
@@ -67,14 +68,14 @@ main(int argc, char** argv)
 		return 1;
 	}
 	const int number = DefaultScreen(canvas.display);
-	canvas.window = XCreateSimpleWindow(canvas.display, RootWindow(canvas.display, number), 0, 0, kWidth,
-		kHeight, 0, 0, WhitePixel(canvas.display, number));
+	canvas.window = XCreateSimpleWindow(canvas.display, RootWindow(canvas.display, number), 0, 0,
+		kWidth, kHeight, 0, 0, WhitePixel(canvas.display, number));
 	XStoreName(canvas.display, canvas.window, "step floor");
 	XMapWindow(canvas.display, canvas.window);
 	canvas.gc = XCreateGC(canvas.display, canvas.window, 0, nullptr);
 	std::vector<char> pixels(kWidth * kHeight * 4);
-	canvas.image = XCreateImage(canvas.display, DefaultVisual(canvas.display, number), 24, ZPixmap, 0,
-		pixels.data(), kWidth, kHeight, 32, kWidth * 4);
+	canvas.image = XCreateImage(canvas.display, DefaultVisual(canvas.display, number), 24, ZPixmap,
+		0, pixels.data(), kWidth, kHeight, 32, kWidth * 4);
 	XSync(canvas.display, False);
 
 	const int wake = eventfd(0, EFD_NONBLOCK);

@@ -66,7 +66,8 @@ BM_UnflattenSettings(benchmark::State& state)
 	settings.Flatten(buffer.data(), static_cast<ssize_t>(buffer.size()));
 	for (auto _ : state) {
 		BMessage loaded;
-		benchmark::DoNotOptimize(loaded.Unflatten(buffer.data(), static_cast<ssize_t>(buffer.size())));
+		benchmark::DoNotOptimize(
+			loaded.Unflatten(buffer.data(), static_cast<ssize_t>(buffer.size())));
 	}
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size()));
 	state.counters["record_bytes"] = static_cast<double>(buffer.size());

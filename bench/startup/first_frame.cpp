@@ -352,7 +352,8 @@ main(int argc, char** argv)
 	Options options;
 	if (!ParseOptions(argc, argv, options)) {
 		std::fprintf(stderr,
-			"usage: %s [--input FILE] [--settle MS] [--timeout MS] [--owner PID] -- PROGRAM [ARG...]\n",
+			"usage: %s [--input FILE] [--settle MS] [--timeout MS] [--owner PID]"
+			" -- PROGRAM [ARG...]\n",
 			argv[0]);
 		return 2;
 	}

@@ -108,7 +108,8 @@ bool ReadRecord(const std::string& path, std::string* executable, uint32* flags)
 		else if (line.rfind("flags=", 0) == 0)
 			*flags = static_cast<uint32>(strtoul(line.c_str() + 6, NULL, 10));
 	}
-	return !executable->empty() && (*executable)[0] == '/' && access(executable->c_str(), F_OK) == 0;
+	return !executable->empty() && (*executable)[0] == '/'
+		&& access(executable->c_str(), F_OK) == 0;
 }
 
 std::vector<std::string> SystemFolders()

@@ -1,4 +1,5 @@
-// A handler belongs to at most one looper; its hooks run on that looper's thread with the looper locked.
+// A handler belongs to at most one looper; its hooks run on that looper's thread with the looper
+// locked.
 #ifndef KIT_HANDLER_H
 #define KIT_HANDLER_H
 

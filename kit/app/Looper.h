@@ -1,6 +1,6 @@
 // A looper runs its own thread (or, for the application, the thread that calls Run); messages are
-// dispatched there in posting order with the looper locked. PostMessage, Lock and Quit are safe from
-// any thread; everything else is for the thread that holds the lock.
+// dispatched there in posting order with the looper locked. PostMessage, Lock and Quit are safe
+// from any thread; everything else is for the thread that holds the lock.
 #ifndef KIT_LOOPER_H
 #define KIT_LOOPER_H
 
@@ -35,8 +35,8 @@ public:
 	virtual thread_id Run();
 
 	// On the looper's own thread: the loop ends once the current dispatch returns, and the looper
-	// deletes itself. From another thread the caller must hold the lock: Quit releases it, posts the
-	// looper an order to quit and waits until its thread has ended. A looper that never ran is
+	// deletes itself. From another thread the caller must hold the lock: Quit releases it, posts
+	// the looper an order to quit and waits until its thread has ended. A looper that never ran is
 	// deleted at once.
 	virtual void Quit();
 	virtual bool QuitRequested();
@@ -83,12 +83,13 @@ public:
 
 	// Kit-internal: queues a message that a messenger delivers; takes ownership. handlerToken -1
 	// means the preferred handler; route says where a reply goes (may be null).
-	status_t _PostOwned(BMessage* message, int32 handlerToken, std::shared_ptr<BMessageDeliveryInfo> route);
+	status_t _PostOwned(BMessage* message, int32 handlerToken,
+		std::shared_ptr<BMessageDeliveryInfo> route);
 
 protected:
 	// Called by the loop after each dispatched message, with the looper still locked; queueEmpty
-	// tells whether more messages are waiting. Windows use it to redraw after each message and, while
-	// their queue stays busy, to limit how often they present.
+	// tells whether more messages are waiting. Windows use it to redraw after each message and,
+	// while their queue stays busy, to limit how often they present.
 	virtual void DispatchCompleted(bool queueEmpty);
 	// Called by Unlock when the calling thread gives up its last hold of the lock, just before the
 	// lock is released. Windows use it to have drawing that another thread left unpresented shown.

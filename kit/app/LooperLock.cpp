@@ -18,7 +18,8 @@ status_t LooperLock::Acquire(bigtime_t timeout)
 	auto available = [this] { return fGone || fOwner < 0; };
 	if (timeout >= kForever)
 		fFreed.wait(guard, available);
-	else if (!fFreed.wait_for(guard, std::chrono::microseconds(timeout < 0 ? 0 : timeout), available))
+	else if (!fFreed.wait_for(guard, std::chrono::microseconds(timeout < 0 ? 0 : timeout),
+		available))
 		return B_TIMED_OUT;
 	if (fGone)
 		return B_BAD_VALUE;

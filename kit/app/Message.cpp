@@ -527,7 +527,8 @@ BMessage::AddData(const char* name, type_code type, const void* data, ssize_t nu
 		return B_BAD_VALUE;
 	}
 	field->items.push_back(
-		std::make_unique<std::string>(static_cast<const char*>(data), static_cast<size_t>(numBytes)));
+		std::make_unique<std::string>(static_cast<const char*>(data),
+			static_cast<size_t>(numBytes)));
 	return B_OK;
 }
 

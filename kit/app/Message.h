@@ -290,7 +290,8 @@ private:
 	// kept in an item is written once, in Message.cpp.
 	template<typename T, typename In> status_t AddValue(const char* name, In value);
 	template<typename T> status_t FindValue(const char* name, int32 index, T* value) const;
-	template<typename T, typename In> status_t ReplaceValue(const char* name, int32 index, In value);
+	template<typename T, typename In>
+	status_t ReplaceValue(const char* name, int32 index, In value);
 	template<typename T, typename In> status_t SetValue(const char* name, In value);
 	template<typename T> T GetValue(const char* name, T defaultValue) const;
 	void RebuildIndex();

@@ -1,5 +1,6 @@
-// The layout of a flattened message, shared by its writer, reader and printer; docs/message-format.md
-// describes it in full. Header only; constants and pure functions, safe from any thread.
+// The layout of a flattened message, shared by its writer, reader and printer;
+// docs/message-format.md describes it in full. Header only; constants and pure functions, safe
+// from any thread.
 #ifndef KIT_MESSAGE_FORMAT_H
 #define KIT_MESSAGE_FORMAT_H
 

@@ -20,7 +20,8 @@ std::string UsingProgram(const std::string& appSignature)
 {
 	std::string executable;
 	uint32 flags;
-	if (!appSignature.empty() && AppRegistry::Find(appSignature.c_str(), &executable, &flags) == B_OK)
+	if (!appSignature.empty()
+		&& AppRegistry::Find(appSignature.c_str(), &executable, &flags) == B_OK)
 		return executable;
 	return RunningExecutable::Path();
 }

@@ -19,7 +19,8 @@ public:
 	// $XDG_RUNTIME_DIR/kit, else kit-<uid> in the temporary folder; created 0700 when missing.
 	// B_PERMISSION_DENIED when it is not a folder of ours with mode 0700.
 	static status_t RuntimeFolder(std::string* path);
-	// Checks a folder as RuntimeFolder does; creates it (0700) when create is set and it is missing.
+	// Checks a folder as RuntimeFolder does; creates it (0700) when create is set and it is
+	// missing.
 	static status_t CheckPrivateFolder(const std::string& path, bool create);
 	// The signature as a file name: lower case, characters other than letters, digits, '.', '-'
 	// and '+' become '_'.

@@ -12,7 +12,8 @@ void FocusFrame::Draw(BView* view, BRect frame, bool focused)
 	view->AddLine(frame.LeftTop(), frame.RightTop(), tint_color(panel, B_DARKEN_1_TINT));
 	view->AddLine(frame.RightTop(), frame.RightBottom(), tint_color(panel, B_LIGHTEN_MAX_TINT));
 	view->AddLine(frame.RightBottom(), frame.LeftBottom(), tint_color(panel, B_LIGHTEN_MAX_TINT));
-	const rgb_color dark = focused ? keyboard_navigation_color() : tint_color(panel, B_DARKEN_3_TINT);
+	const rgb_color dark
+		= focused ? keyboard_navigation_color() : tint_color(panel, B_DARKEN_3_TINT);
 	const rgb_color light = focused ? keyboard_navigation_color() : panel;
 	view->AddLine(inner.LeftBottom(), inner.LeftTop(), dark);
 	view->AddLine(inner.LeftTop(), inner.RightTop(), dark);

@@ -328,7 +328,8 @@ BFont::GetEscapements(const char charArray[], int32 count, float escapements[]) 
 	const char* end = charArray + strlen(charArray);
 	for (int32 i = 0; i < count && cursor < end; i++) {
 		int32 size;
-		escapements[i] = font.Advance(Utf8::Decode(cursor, size_t(end - cursor), &size)) / font.Size();
+		escapements[i]
+			= font.Advance(Utf8::Decode(cursor, size_t(end - cursor), &size)) / font.Size();
 		cursor += size;
 	}
 }

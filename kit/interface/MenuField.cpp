@@ -45,7 +45,8 @@ BMenuField::Init(const char* label, BMenu* menu, bool fixedSize)
 	fDivider = fLabel.Length() > 0 ? std::ceil(StringWidth(fLabel.String())) + 5 : 0;
 	BRect bounds = Bounds();
 	fBar = new MenuFieldBar(BRect(fDivider, 0, bounds.right, bounds.bottom), menu,
-		fixedSize ? B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP_BOTTOM : B_FOLLOW_LEFT | B_FOLLOW_TOP_BOTTOM);
+		fixedSize ? B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP_BOTTOM
+			: B_FOLLOW_LEFT | B_FOLLOW_TOP_BOTTOM);
 	AddChild(fBar);
 	PlaceBar();
 }

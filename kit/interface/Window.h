@@ -39,10 +39,10 @@ public:
 		uint32 workspace = B_CURRENT_WORKSPACE);
 	BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
 		uint32 workspace = B_CURRENT_WORKSPACE);
-	// Kit-internal, for screen-saver hosts: a window that shows a saver (Backend::CreateSaverWindow),
-	// over every monitor when foreign is 0, else drawing into the foreign window. Its frame is the
-	// backend's; when the backend could not make it, the reason goes to error and the window
-	// shows nothing.
+	// Kit-internal, for screen-saver hosts: a window that shows a saver
+	// (Backend::CreateSaverWindow), over every monitor when foreign is 0, else drawing into the
+	// foreign window. Its frame is the backend's; when the backend could not make it, the reason
+	// goes to error and the window shows nothing.
 	BWindow(const char* title, uint64 foreign, status_t* error);
 	// Windows end through Quit; delete one directly only when it was never shown.
 	~BWindow() override;
@@ -160,7 +160,8 @@ public:
 	WindowCanvas* _Canvas() const { return fCanvas.get(); }
 	// Kit-internal: where the window's input goes.
 	WindowInput* _Input() const { return fInput.get(); }
-	// Kit-internal: makes the window, before it shows, a pop-up of the display (kServerPopUpMenu...).
+	// Kit-internal: makes the window, before it shows, a pop-up of the display
+	// (kServerPopUpMenu...).
 	void _SetPopUpKind(uint32 kind);
 	// Kit-internal, for the views: a view and its children entered or are leaving the window; a
 	// view's need of pulses changed; a rectangle of the window needs drawing.

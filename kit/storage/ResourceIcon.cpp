@@ -89,8 +89,10 @@ ResourceIcon ResourceIcon::Scaled(int32 size) const
 			double sum[4] = {0, 0, 0, 0};
 			const double top = y * step;
 			const double left = x * step;
-			for (int32 sy = static_cast<int32>(top); sy < std::ceil(top + step) && sy < fSize; sy++) {
-				const double cover = std::min<double>(sy + 1, top + step) - std::max<double>(sy, top);
+			for (int32 sy = static_cast<int32>(top); sy < std::ceil(top + step) && sy < fSize;
+				sy++) {
+				const double cover
+					= std::min<double>(sy + 1, top + step) - std::max<double>(sy, top);
 				for (int32 sx = static_cast<int32>(left); sx < std::ceil(left + step) && sx < fSize;
 					sx++) {
 					const double weight = cover

@@ -65,9 +65,11 @@ ReadResourceBytes(BFile* file, std::vector<uint8>* bytes)
 	off_t offset = 0;
 	size_t size = 0;
 	if (ident[EI_CLASS] == ELFCLASS64)
-		status = LocateSection<Elf64_Ehdr, Elf64_Shdr>(file, ResourceBlob::kSectionName, &offset, &size);
+		status = LocateSection<Elf64_Ehdr, Elf64_Shdr>(file, ResourceBlob::kSectionName, &offset,
+			&size);
 	else if (ident[EI_CLASS] == ELFCLASS32)
-		status = LocateSection<Elf32_Ehdr, Elf32_Shdr>(file, ResourceBlob::kSectionName, &offset, &size);
+		status = LocateSection<Elf32_Ehdr, Elf32_Shdr>(file, ResourceBlob::kSectionName, &offset,
+			&size);
 	else
 		return B_BAD_DATA;
 	if (status == B_NAME_NOT_FOUND)

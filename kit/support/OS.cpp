@@ -191,8 +191,8 @@ wait_for_thread_etc(thread_id thread, uint32 flags, bigtime_t timeout, status_t*
 	auto finished = [&record] { return record->state == ThreadState::kFinished; };
 	if ((flags & B_RELATIVE_TIMEOUT) == 0 || timeout == B_INFINITE_TIMEOUT)
 		record->changed.wait(guard, finished);
-	else if (!record->changed.wait_for(guard, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)),
-			finished))
+	else if (!record->changed.wait_for(guard,
+		std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)), finished))
 		return B_TIMED_OUT;
 	sThreads.erase(thread);
 	if (exitValue != nullptr)

@@ -50,7 +50,8 @@ enum : uint32 {
 };
 // As wait_for_thread; with B_RELATIVE_TIMEOUT it gives up after timeout microseconds with
 // B_TIMED_OUT, and the thread stays to be waited for again.
-status_t wait_for_thread_etc(thread_id thread, uint32 flags, bigtime_t timeout, status_t* exitValue);
+status_t wait_for_thread_etc(thread_id thread, uint32 flags, bigtime_t timeout,
+	status_t* exitValue);
 // The stop request described above; B_BAD_THREAD_ID for an unknown or finished thread.
 status_t kill_thread(thread_id thread);
 // True when a kill_thread has asked the calling thread to stop.

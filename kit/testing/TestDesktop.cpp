@@ -32,7 +32,8 @@ SystemMimeDatabase()
 	size_t start = 0;
 	while (start <= list.size()) {
 		const size_t end = std::min(list.find(':', start), list.size());
-		const std::filesystem::path mime = std::filesystem::path(list.substr(start, end - start)) / "mime";
+		const std::filesystem::path mime
+			= std::filesystem::path(list.substr(start, end - start)) / "mime";
 		std::error_code ignored;
 		if (std::filesystem::exists(mime / "mime.cache", ignored))
 			return mime;

@@ -32,7 +32,8 @@ LineTokens::Split(const std::string& line, std::vector<Token>* tokens, std::stri
 		if (std::isspace(static_cast<unsigned char>(c))) {
 			at++;
 		} else if (c == '#' && (at == 0 || std::isspace(static_cast<unsigned char>(line[at - 1])))
-			&& (at + 1 >= line.size() || !std::isxdigit(static_cast<unsigned char>(line[at + 1])))) {
+			&& (at + 1 >= line.size()
+				|| !std::isxdigit(static_cast<unsigned char>(line[at + 1])))) {
 			break;
 		} else if (c == '"') {
 			Token token{Token::kText, std::string(), 0};

@@ -412,7 +412,8 @@ RdefParser::Encode()
 		case kInt32:
 		case kFlags:
 			if (fCurrent.numbers.size() != 1)
-				return Fail(std::string("a ") + KindWord(fCurrent.kind) + " resource has one value");
+				return Fail(
+					std::string("a ") + KindWord(fCurrent.kind) + " resource has one value");
 			PutUint32(&data, fCurrent.numbers[0]);
 			return true;
 		case kFile:
@@ -439,8 +440,8 @@ RdefParser::Encode()
 			if (fCurrent.width == 0)
 				return Fail("the bitmap has no 'bitmap' line");
 			if (fCurrent.rows != fCurrent.height)
-				return Fail("the bitmap has " + std::to_string(fCurrent.rows) + " rows, its height is "
-					+ std::to_string(fCurrent.height));
+				return Fail("the bitmap has " + std::to_string(fCurrent.rows)
+					+ " rows, its height is " + std::to_string(fCurrent.height));
 			data = BitmapArchive::Flattened(fCurrent.space, fCurrent.width, fCurrent.height,
 				fCurrent.pixels);
 			return true;

@@ -66,7 +66,8 @@ SourceFor(const std::vector<uint8>& blob, const Options& options)
 {
 	std::ostringstream source;
 	source << "// Made by rescomp from " << options.input << "; edit that file instead.\n"
-		<< "// The section keeps the resources in the binary, where BResources finds them; nothing\n"
+		<< "// The section keeps the resources in the binary, where BResources finds them;"
+		<< " nothing\n"
 		<< "// refers to them, so they are retained when the linker drops unused sections.\n"
 		<< "extern const unsigned char " << SymbolFor(options.output) << "[" << blob.size()
 		<< "];\n"
