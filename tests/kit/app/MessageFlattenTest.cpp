@@ -101,22 +101,49 @@ TEST(MessageFlattenTest, EveryFieldTypeRoundTrips)
 	};
 	const Check checks[] = {
 		{ "bool", [](const BMessage& m) { return m.GetBool("autoclose"); } },
-		{ "int16", [](const BMessage& m) { int16 v = 0; return m.FindInt16("i16", &v) == B_OK && v == -1600; } },
-		{ "uint64", [](const BMessage& m) { uint64 v = 0; return m.FindUInt64("u64", &v) == B_OK && v == 1ULL << 63; } },
-		{ "double", [](const BMessage& m) { double v = 0; return m.FindDouble("double", &v) == B_OK && v == -2.5e100; } },
-		{ "string", [](const BMessage& m) { return strcmp(m.GetString("lastcommand", ""), "ls -l \"my dir\"") == 0; } },
-		{ "repeated string", [](const BMessage& m) { const char* s; return m.FindString("history", 2, &s) == B_OK && strcmp(s, "echo 2") == 0; } },
-		{ "empty string", [](const BMessage& m) { return m.GetString("empty") != nullptr && m.GetString("empty")[0] == '\0'; } },
-		{ "point", [](const BMessage& m) { return m.GetPoint("where", B_ORIGIN) == BPoint(3.5f, -4); } },
-		{ "rect", [](const BMessage& m) { return m.GetRect("winsize", BRect()) == BRect(10, 20, 410, 90); } },
-		{ "ref", [](const BMessage& m) { entry_ref r; return m.FindRef("refs", &r) == B_OK && strcmp(r.Path(), "/tmp/some file") == 0; } },
+		{ "int16", [](const BMessage& m) {
+			int16 v = 0;
+			return m.FindInt16("i16", &v) == B_OK && v == -1600;
+		} },
+		{ "uint64", [](const BMessage& m) {
+			uint64 v = 0;
+			return m.FindUInt64("u64", &v) == B_OK && v == 1ULL << 63;
+		} },
+		{ "double", [](const BMessage& m) {
+			double v = 0;
+			return m.FindDouble("double", &v) == B_OK && v == -2.5e100;
+		} },
+		{ "string", [](const BMessage& m) {
+			return strcmp(m.GetString("lastcommand", ""), "ls -l \"my dir\"") == 0;
+		} },
+		{ "repeated string", [](const BMessage& m) {
+			const char* s;
+			return m.FindString("history", 2, &s) == B_OK && strcmp(s, "echo 2") == 0;
+		} },
+		{ "empty string", [](const BMessage& m) {
+			return m.GetString("empty") != nullptr && m.GetString("empty")[0] == '\0';
+		} },
+		{ "point", [](const BMessage& m) {
+			return m.GetPoint("where", B_ORIGIN) == BPoint(3.5f, -4);
+		} },
+		{ "rect", [](const BMessage& m) {
+			return m.GetRect("winsize", BRect()) == BRect(10, 20, 410, 90);
+		} },
+		{ "ref", [](const BMessage& m) {
+			entry_ref r;
+			return m.FindRef("refs", &r) == B_OK && strcmp(r.Path(), "/tmp/some file") == 0;
+		} },
 		{ "nested twice", [](const BMessage& m) {
 			BMessage inner;
 			BMessage deeper;
-			return m.FindMessage("child", &inner) == B_OK && inner.FindMessage("deeper", &deeper) == B_OK
-				&& deeper.what == uint32('deep') && deeper.GetInt32("level", 0) == 2;
+			return m.FindMessage("child", &inner) == B_OK
+				&& inner.FindMessage("deeper", &deeper) == B_OK && deeper.what == uint32('deep')
+				&& deeper.GetInt32("level", 0) == 2;
 		} },
-		{ "second nested", [](const BMessage& m) { BMessage n; return m.FindMessage("child", 1, &n) == B_OK && n.what == uint32('deep'); } },
+		{ "second nested", [](const BMessage& m) {
+			BMessage n;
+			return m.FindMessage("child", 1, &n) == B_OK && n.what == uint32('deep');
+		} },
 	};
 	for (const Check& check : checks) {
 		SCOPED_TRACE(check.label);

@@ -48,13 +48,14 @@ TEST_F(X11WindowTest, WindowCarriesItsNameClassPidAndProtocols)
 	std::string program = "test_kit_x11_X11WindowTest";
 	std::string expectedClass = program + '\0' + "Test_kit_x11_X11WindowTest" + '\0';
 	EXPECT_EQ(Server().Text(xid, "WM_CLASS"), expectedClass);
-	EXPECT_EQ(Server().Cardinals(xid, "_NET_WM_PID"), std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
+	EXPECT_EQ(Server().Cardinals(xid, "_NET_WM_PID"),
+		std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
 	char host[256] = {};
 	gethostname(host, sizeof(host) - 1);
 	EXPECT_EQ(Server().Text(xid, "WM_CLIENT_MACHINE"), host);
 	std::vector<unsigned long> protocols = Server().Cardinals(xid, "WM_PROTOCOLS");
-	EXPECT_NE(std::find(protocols.begin(), protocols.end(), XInternAtom(X(), "WM_DELETE_WINDOW", False)),
-		protocols.end());
+	EXPECT_NE(std::find(protocols.begin(), protocols.end(),
+		XInternAtom(X(), "WM_DELETE_WINDOW", False)), protocols.end());
 	EXPECT_EQ(Server().Cardinals(xid, "XdndAware"), std::vector<unsigned long>{5});
 
 	ASSERT_EQ(fBackend->SetTitle(window, "renamed"), B_OK);
@@ -77,8 +78,8 @@ TEST_F(X11WindowTest, NormalHintsCarryPositionAndSizeLimits)
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		RecordingListener& listener = Listener();
-		backend_window window = Open(BRect(100, 120, 419, 189), listener, "hints", ServerLook::kTitled,
-			ServerFeel::kNormal, c.flags, false);
+		backend_window window = Open(BRect(100, 120, 419, 189), listener, "hints",
+			ServerLook::kTitled, ServerFeel::kNormal, c.flags, false);
 		ASSERT_EQ(fBackend->SetSizeLimits(window, 200, 800, 50, 70), B_OK);
 		ASSERT_TRUE(fBackend->Sync(3000000));
 		XSizeHints hints{};
@@ -98,7 +99,8 @@ TEST_F(X11WindowTest, NormalHintsCarryPositionAndSizeLimits)
 
 TEST_F(X11WindowTest, LooksBecomeWindowTypesAndMotifDecorations)
 {
-	// Motif decoration bits: border 2, resize handle 4, title 8, window menu 16, minimise 32, maximise 64.
+	// Motif decoration bits: border 2, resize handle 4, title 8, window menu 16, minimise 32,
+	// maximise 64.
 	struct Case {
 		ServerLook look;
 		ServerFeel feel;
@@ -107,8 +109,10 @@ TEST_F(X11WindowTest, LooksBecomeWindowTypesAndMotifDecorations)
 		unsigned long decorations;
 	};
 	const Case cases[] = {
-		{ServerLook::kDocument, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_NORMAL", 2 | 4 | 8 | 16 | 32 | 64},
-		{ServerLook::kTitled, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_NORMAL", 2 | 8 | 16 | 32 | 64},
+		{ServerLook::kDocument, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_NORMAL",
+			2 | 4 | 8 | 16 | 32 | 64},
+		{ServerLook::kTitled, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_NORMAL",
+			2 | 8 | 16 | 32 | 64},
 		{ServerLook::kTitled, ServerFeel::kNormal, kServerNotMinimizable | kServerNotZoomable,
 			"_NET_WM_WINDOW_TYPE_NORMAL", 2 | 8 | 16},
 		{ServerLook::kFloating, ServerFeel::kNormal, 0, "_NET_WM_WINDOW_TYPE_TOOLBAR", 2 | 8},
@@ -120,7 +124,8 @@ TEST_F(X11WindowTest, LooksBecomeWindowTypesAndMotifDecorations)
 	for (const Case& c : cases) {
 		SCOPED_TRACE(static_cast<int>(c.look));
 		RecordingListener& listener = Listener();
-		backend_window window = Open(BRect(0, 0, 99, 99), listener, "look", c.look, c.feel, c.flags, false);
+		backend_window window = Open(BRect(0, 0, 99, 99), listener, "look", c.look, c.feel, c.flags,
+			false);
 		Window xid = XOf(window);
 		EXPECT_EQ(Server().Cardinals(xid, "_NET_WM_WINDOW_TYPE"),
 			std::vector<unsigned long>{XInternAtom(X(), c.type, False)});
@@ -136,12 +141,14 @@ TEST_F(X11WindowTest, FeelAndWorkspacesAreSetBeforeMapping)
 	RecordingListener& listener = Listener();
 	backend_window window = 0;
 	ASSERT_EQ(fBackend->CreateWindow(BRect(0, 0, 99, 99), "bubble", ServerLook::kBordered,
-		ServerFeel::kFloatingAll, kServerAvoidFocus, kServerAllWorkspaces, &listener, &window), B_OK);
+		ServerFeel::kFloatingAll, kServerAvoidFocus, kServerAllWorkspaces, &listener, &window),
+		B_OK);
 	ASSERT_TRUE(fBackend->Sync(3000000));
 	Window xid = XOf(window);
 	std::vector<unsigned long> states = Server().Cardinals(xid, "_NET_WM_STATE");
 	auto has = [&](const char* name) {
-		return std::find(states.begin(), states.end(), XInternAtom(X(), name, False)) != states.end();
+		return std::find(states.begin(), states.end(), XInternAtom(X(), name, False))
+			!= states.end();
 	};
 	EXPECT_TRUE(has("_NET_WM_STATE_ABOVE"));
 	EXPECT_TRUE(has("_NET_WM_STATE_STICKY"));
@@ -224,7 +231,8 @@ TEST_F(X11WindowTest, PresentedDirtyRectanglesReachTheScreen)
 		ASSERT_EQ(fBackend->Present(window, red.data(), 320 * 4, 320, 70, &all, 1), B_OK);
 		EXPECT_TRUE(WaitPixel(10 + 319, 10 + 69, 0xff0000));
 
-		// Only the dirty rectangle changes, edges included; the caller may reuse its buffer at once.
+		// Only the dirty rectangle changes, edges included; the caller may reuse its buffer at
+		// once.
 		std::vector<uint32> blue = Filled(320, 70, 0xff0000ff);
 		BRect dirty(50, 10, 59, 19);
 		ASSERT_EQ(fBackend->Present(window, blue.data(), 320 * 4, 320, 70, &dirty, 1), B_OK);
@@ -246,14 +254,16 @@ TEST_F(X11WindowTest, PixelsAreConvertedForA16BitScreen)
 	ASSERT_NE(backend, nullptr) << error.String();
 	RecordingListener& listener = Listener();
 	backend_window window = 0;
-	ASSERT_EQ(backend->CreateWindow(BRect(0, 0, 9, 9), "565", ServerLook::kTitled, ServerFeel::kNormal, 0, 1,
-		&listener, &window), B_OK);
+	ASSERT_EQ(backend->CreateWindow(BRect(0, 0, 9, 9), "565", ServerLook::kTitled,
+		ServerFeel::kNormal, 0, 1, &listener, &window), B_OK);
 	ASSERT_EQ(backend->Show(window), B_OK);
 	struct Case {
 		uint32 argb;
 		unsigned long rgb565;
 	};
-	const Case cases[] = {{0xffff0000, 0xf800}, {0xff00ff00, 0x07e0}, {0xff0000ff, 0x001f}, {0xff808080, 0x8410}};
+	const Case cases[] = {
+		{0xffff0000, 0xf800}, {0xff00ff00, 0x07e0}, {0xff0000ff, 0x001f}, {0xff808080, 0x8410},
+	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.argb);
 		std::vector<uint32> pixels = Filled(10, 10, c.argb);
@@ -263,8 +273,8 @@ TEST_F(X11WindowTest, PixelsAreConvertedForA16BitScreen)
 		unsigned long pixel = 0;
 		auto deadline = std::chrono::steady_clock::now() + kEventWait;
 		while (pixel != c.rgb565 && std::chrono::steady_clock::now() < deadline) {
-			XImage* image = XGetImage(deep16.Connection(), DefaultRootWindow(deep16.Connection()), 5, 5, 1, 1,
-				AllPlanes, ZPixmap);
+			XImage* image = XGetImage(deep16.Connection(), DefaultRootWindow(deep16.Connection()),
+				5, 5, 1, 1, AllPlanes, ZPixmap);
 			pixel = image != nullptr ? XGetPixel(image, 0, 0) : 0;
 			if (image != nullptr)
 				XDestroyImage(image);
@@ -331,7 +341,9 @@ TEST_F(X11WindowTest, ActivationWithoutWindowManagerMovesTheFocus)
 	ASSERT_TRUE(WaitViewable(XOf(one)));
 	ASSERT_TRUE(WaitViewable(XOf(two)));
 	auto active = [](bool state) {
-		return [state](const BMessage& message) { return message.GetBool("active", !state) == state; };
+		return [state](const BMessage& message) {
+			return message.GetBool("active", !state) == state;
+		};
 	};
 
 	ASSERT_EQ(fBackend->Activate(one), B_OK);
@@ -467,7 +479,8 @@ protected:
 			XDeleteProperty(X(), DefaultRootWindow(X()), manager);
 		else
 			XChangeProperty(X(), DefaultRootWindow(X()), manager, XA_STRING, 8, PropModeReplace,
-				reinterpret_cast<const unsigned char*>(resources), static_cast<int>(strlen(resources)));
+				reinterpret_cast<const unsigned char*>(resources),
+				static_cast<int>(strlen(resources)));
 		XSync(X(), False);
 	}
 
@@ -521,8 +534,8 @@ TEST_F(X11ScaleTest, WindowsAreTwiceAsLargeAtXftDpi192AndSpeakInPoints)
 
 	RecordingListener& listener = Listener();
 	backend_window window = 0;
-	ASSERT_EQ(backend->CreateWindow(BRect(100, 100, 419, 169), "twice", ServerLook::kTitled, ServerFeel::kNormal,
-		0, 1, &listener, &window), B_OK);
+	ASSERT_EQ(backend->CreateWindow(BRect(100, 100, 419, 169), "twice", ServerLook::kTitled,
+		ServerFeel::kNormal, 0, 1, &listener, &window), B_OK);
 	ASSERT_EQ(backend->Show(window), B_OK);
 	std::vector<uint32> pixels(640 * 140, 0xffc02020);
 	BRect all(0, 0, 319, 69);
@@ -533,7 +546,8 @@ TEST_F(X11ScaleTest, WindowsAreTwiceAsLargeAtXftDpi192AndSpeakInPoints)
 	ASSERT_TRUE(XGetWindowAttributes(X(), xid, &attributes));
 	EXPECT_EQ(attributes.width, 640);
 	EXPECT_EQ(attributes.height, 140);
-	EXPECT_EQ(Server().ScreenPixel(200 + 639, 200 + 139), 0xc02020u) << "on screen once WaitPresented returns";
+	EXPECT_EQ(Server().ScreenPixel(200 + 639, 200 + 139), 0xc02020u)
+		<< "on screen once WaitPresented returns";
 	BRect frame;
 	ASSERT_EQ(backend->GetWindowFrame(window, &frame), B_OK);
 	EXPECT_EQ(frame, BRect(100, 100, 419, 169));

@@ -1,6 +1,6 @@
 // Measures the X11 backend on a private Xvfb: time from creating a window to its first frame on the
-// X server (beside a bare Xlib window as the reference), and the cost of presenting a 320x70 window.
-// Single-threaded apart from the backend's own thread. Usage: x11_timing [ROUNDS]
+// X server (beside a bare Xlib window as the reference), and the cost of presenting a 320x70
+// window. Single-threaded apart from the backend's own thread. Usage: x11_timing [ROUNDS]
 #include "../support/RecordingListener.h"
 #include "../support/XServer.h"
 
@@ -54,7 +54,8 @@ double BackendFirstFrame(const XServer& server, X11Backend& backend, int round)
 	BRect all(0, 0, kWidth - 1, kHeight - 1);
 	auto start = Clock::now();
 	backend_window window = 0;
-	backend.CreateWindow(frame, "timing", ServerLook::kTitled, ServerFeel::kNormal, 0, 1, &listener, &window);
+	backend.CreateWindow(frame, "timing", ServerLook::kTitled, ServerFeel::kNormal, 0, 1, &listener,
+		&window);
 	backend.Show(window);
 	backend.Present(window, pixels.data(), kWidth * 4, kWidth, kHeight, &all, 1);
 	bool shown = WaitForFrame(server, x + kWidth - 1, 300 + kHeight - 1);
@@ -72,13 +73,15 @@ double BareFirstFrame(const XServer& server, int round)
 	int x = 10 + (round % 5) * 100;
 	std::vector<uint32> pixels(kWidth * kHeight, 0xff000000 | kColour);
 	auto start = Clock::now();
-	Window window = XCreateSimpleWindow(display, RootWindow(display, screen), x, 500, kWidth, kHeight, 0, 0, 0);
+	Window window = XCreateSimpleWindow(display, RootWindow(display, screen), x, 500,
+		kWidth, kHeight, 0, 0, 0);
 	XSelectInput(display, window, ExposureMask);
 	XMapWindow(display, window);
 	XEvent event;
 	XWindowEvent(display, window, ExposureMask, &event);
-	XImage* image = XCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, 0,
-		reinterpret_cast<char*>(pixels.data()), kWidth, kHeight, 32, 0);
+	XImage* image = XCreateImage(display, DefaultVisual(display, screen),
+		DefaultDepth(display, screen), ZPixmap, 0, reinterpret_cast<char*>(pixels.data()), kWidth,
+		kHeight, 32, 0);
 	XPutImage(display, window, DefaultGC(display, screen), image, 0, 0, 0, 0, kWidth, kHeight);
 	XFlush(display);
 	bool shown = WaitForFrame(server, x + kWidth - 1, 500 + kHeight - 1);
@@ -93,27 +96,30 @@ void PresentCost(X11Backend& backend, int rounds)
 {
 	RecordingListener listener;
 	backend_window window = 0;
-	backend.CreateWindow(BRect(10, 10, 10 + kWidth - 1, 10 + kHeight - 1), "present", ServerLook::kTitled,
-		ServerFeel::kNormal, 0, 1, &listener, &window);
+	backend.CreateWindow(BRect(10, 10, 10 + kWidth - 1, 10 + kHeight - 1), "present",
+		ServerLook::kTitled, ServerFeel::kNormal, 0, 1, &listener, &window);
 	backend.Show(window);
 	backend.Sync(1000000);
 	std::vector<uint32> pixels(kWidth * kHeight);
 	BRect all(0, 0, kWidth - 1, kHeight - 1);
 	BRect line(4, 30, 300, 45);
-	for (const auto& [name, dirty] : {std::pair{"whole window", all}, std::pair{"one text line", line}}) {
+	for (const auto& [name, dirty] :
+		{std::pair{"whole window", all}, std::pair{"one text line", line}}) {
 		double callTotal = 0;
 		auto start = Clock::now();
 		for (int i = 0; i < rounds; i++) {
-			std::fill(pixels.begin(), pixels.end(), 0xff000000u | static_cast<uint32>(i * 2654435761u));
+			std::fill(pixels.begin(), pixels.end(),
+				0xff000000u | static_cast<uint32>(i * 2654435761u));
 			auto before = Clock::now();
 			backend.Present(window, pixels.data(), kWidth * 4, kWidth, kHeight, &dirty, 1);
 			callTotal += Milliseconds(Clock::now() - before);
-			// One frame at a time, as a window redraws: the next frame waits until this one is on the server.
+			// One frame at a time, as a window redraws: the next frame waits until this one is on the
+			// server.
 			backend.Sync(1000000);
 		}
 		double total = Milliseconds(Clock::now() - start);
-		std::printf("present %-14s: %.1f us in the caller, %.1f us until on the X server (%d frames)\n", name,
-			callTotal * 1000 / rounds, total * 1000 / rounds, rounds);
+		std::printf("present %-14s: %.1f us in the caller, %.1f us until on the X server"
+			" (%d frames)\n", name, callTotal * 1000 / rounds, total * 1000 / rounds, rounds);
 	}
 	backend.DestroyWindow(window);
 }
@@ -142,8 +148,8 @@ int main(int argc, char** argv)
 		ours.push_back(BackendFirstFrame(server, *backend, i));
 		bare.push_back(BareFirstFrame(server, i));
 	}
-	std::printf("create to first frame, median of %d: backend %.2f ms, bare Xlib window %.2f ms\n", rounds,
-		Median(ours), Median(bare));
+	std::printf("create to first frame, median of %d: backend %.2f ms, bare Xlib window %.2f ms"
+		"\n", rounds, Median(ours), Median(bare));
 	PresentCost(*backend, rounds * 50);
 	delete backend;
 	return 0;

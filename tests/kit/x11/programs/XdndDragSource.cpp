@@ -1,9 +1,11 @@
 // A minimal XDND (version 5) drag source, as a file manager or an editor would behave, for the X11
-// backend's tests. Single-threaded. Usage: xdnd_drag_source TARGET_WINDOW ROOT_X ROOT_Y DATA [TYPE...]
-// The types offered default to text/uri-list; the data is served for any of them. More than three go
-// in XdndTypeList, as the protocol has it.
-// Exit status: 0 the drop finished and was accepted, 2 bad arguments, 3 no display, 4 the target is not
-// XdndAware, 5 no XdndStatus, 6 the target refused, 7 no XdndFinished, 8 the target did not accept.
+// backend's tests. Single-threaded.
+// Usage: xdnd_drag_source TARGET_WINDOW ROOT_X ROOT_Y DATA [TYPE...]
+// The types offered default to text/uri-list; the data is served for any of them. More than three
+// go in XdndTypeList, as the protocol has it.
+// Exit status: 0 the drop finished and was accepted, 2 bad arguments, 3 no display, 4 the target is
+// not XdndAware, 5 no XdndStatus, 6 the target refused, 7 no XdndFinished, 8 the target did not
+// accept.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -29,8 +31,9 @@ struct Atoms {
 Atoms InternAtoms(Display* display)
 {
 	auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
-	return {atom("XdndAware"), atom("XdndEnter"), atom("XdndPosition"), atom("XdndStatus"), atom("XdndDrop"),
-		atom("XdndFinished"), atom("XdndSelection"), atom("XdndActionCopy"), atom("text/uri-list")};
+	return {atom("XdndAware"), atom("XdndEnter"), atom("XdndPosition"), atom("XdndStatus"),
+		atom("XdndDrop"), atom("XdndFinished"), atom("XdndSelection"), atom("XdndActionCopy"),
+		atom("text/uri-list")};
 }
 
 bool TargetIsAware(Display* display, Window target, const Atoms& atoms)
@@ -39,8 +42,8 @@ bool TargetIsAware(Display* display, Window target, const Atoms& atoms)
 	int format = 0;
 	unsigned long count = 0, after = 0;
 	unsigned char* data = nullptr;
-	if (XGetWindowProperty(display, target, atoms.aware, 0, 1, False, XA_ATOM, &type, &format, &count, &after,
-			&data) != Success || data == nullptr)
+	if (XGetWindowProperty(display, target, atoms.aware, 0, 1, False, XA_ATOM, &type, &format,
+			&count, &after, &data) != Success || data == nullptr)
 		return false;
 	bool aware = count == 1 && *reinterpret_cast<unsigned long*>(data) >= 3;
 	XFree(data);
@@ -67,7 +70,8 @@ void Send(Display* display, Window target, Atom type, long l0, long l1, long l2,
 // The types the source offers, from the command line.
 std::vector<Atom> sOffered;
 
-void AnswerSelectionRequest(Display* display, const XSelectionRequestEvent& request, const std::string& uris)
+void AnswerSelectionRequest(Display* display, const XSelectionRequestEvent& request,
+	const std::string& uris)
 {
 	XEvent reply{};
 	reply.xselection.type = SelectionNotify;
@@ -78,8 +82,9 @@ void AnswerSelectionRequest(Display* display, const XSelectionRequestEvent& requ
 	reply.xselection.property = None;
 	bool offered = std::find(sOffered.begin(), sOffered.end(), request.target) != sOffered.end();
 	if (offered && request.property != None) {
-		XChangeProperty(display, request.requestor, request.property, request.target, 8, PropModeReplace,
-			reinterpret_cast<const unsigned char*>(uris.data()), static_cast<int>(uris.size()));
+		XChangeProperty(display, request.requestor, request.property, request.target, 8,
+			PropModeReplace, reinterpret_cast<const unsigned char*>(uris.data()),
+			static_cast<int>(uris.size()));
 		reply.xselection.property = request.property;
 	}
 	XSendEvent(display, request.requestor, False, NoEventMask, &reply);
@@ -87,7 +92,8 @@ void AnswerSelectionRequest(Display* display, const XSelectionRequestEvent& requ
 }
 
 // Waits for a client message of the given type, answering selection requests meanwhile.
-bool WaitFor(Display* display, Atom type, const Atoms& atoms, const std::string& uris, XClientMessageEvent* out)
+bool WaitFor(Display* display, Atom type, const Atoms& atoms, const std::string& uris,
+	XClientMessageEvent* out)
 {
 	auto deadline = std::chrono::steady_clock::now() + kWait;
 	while (std::chrono::steady_clock::now() < deadline) {
@@ -135,21 +141,23 @@ int main(int argc, char** argv)
 	long inlineTypes[3] = {None, None, None};
 	const bool moreThanThree = sOffered.size() > 3;
 	if (moreThanThree) {
-		XChangeProperty(display, source, XInternAtom(display, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
-			reinterpret_cast<unsigned char*>(sOffered.data()), static_cast<int>(sOffered.size()));
+		XChangeProperty(display, source, XInternAtom(display, "XdndTypeList", False), XA_ATOM, 32,
+			PropModeReplace, reinterpret_cast<unsigned char*>(sOffered.data()),
+			static_cast<int>(sOffered.size()));
 	} else {
 		for (size_t i = 0; i < sOffered.size(); i++)
 			inlineTypes[i] = static_cast<long>(sOffered[i]);
 	}
-	Send(display, target, atoms.enter, static_cast<long>(source), (kVersion << 24) | (moreThanThree ? 1 : 0),
-		inlineTypes[0], inlineTypes[1], inlineTypes[2]);
-	Send(display, target, atoms.position, static_cast<long>(source), 0, (x << 16) | (y & 0xffff), CurrentTime,
-		static_cast<long>(atoms.actionCopy));
+	Send(display, target, atoms.enter, static_cast<long>(source),
+		(kVersion << 24) | (moreThanThree ? 1 : 0), inlineTypes[0], inlineTypes[1], inlineTypes[2]);
+	Send(display, target, atoms.position, static_cast<long>(source), 0, (x << 16) | (y & 0xffff),
+		CurrentTime, static_cast<long>(atoms.actionCopy));
 	XClientMessageEvent status{};
 	if (!WaitFor(display, atoms.status, atoms, uris, &status))
 		return 5;
 	if ((status.data.l[1] & 1) == 0) {
-		Send(display, target, XInternAtom(display, "XdndLeave", False), static_cast<long>(source), 0, 0, 0, 0);
+		Send(display, target, XInternAtom(display, "XdndLeave", False), static_cast<long>(source),
+			0, 0, 0, 0);
 		return 6;
 	}
 	Send(display, target, atoms.drop, static_cast<long>(source), 0, CurrentTime, 0, 0);
