@@ -36,7 +36,8 @@ public:
 	std::optional<std::pair<Atom, std::string>> Read(const char* target)
 	{
 		Atom property = XInternAtom(fDisplay, "TEST_CLIP", False);
-		XConvertSelection(fDisplay, fClipboard, XInternAtom(fDisplay, target, False), property, fWindow, CurrentTime);
+		XConvertSelection(fDisplay, fClipboard, XInternAtom(fDisplay, target, False), property,
+			fWindow, CurrentTime);
 		XEvent event;
 		if (!WaitEvent(SelectionNotify, &event) || event.xselection.property == None)
 			return std::nullopt;
@@ -44,12 +45,13 @@ public:
 		int format = 0;
 		unsigned long count = 0, after = 0;
 		unsigned char* data = nullptr;
-		XGetWindowProperty(fDisplay, fWindow, property, 0, 1 << 16, True, AnyPropertyType, &type, &format, &count,
-			&after, &data);
+		XGetWindowProperty(fDisplay, fWindow, property, 0, 1 << 16, True, AnyPropertyType, &type,
+			&format, &count, &after, &data);
 		std::string bytes;
 		if (data != nullptr) {
 			// Xlib hands 32-bit items over as longs.
-			bytes.assign(reinterpret_cast<char*>(data), count * (format == 32 ? sizeof(long) : format / 8));
+			bytes.assign(reinterpret_cast<char*>(data),
+				count * (format == 32 ? sizeof(long) : format / 8));
 			XFree(data);
 		}
 		return std::make_pair(type, bytes);
@@ -70,8 +72,9 @@ public:
 		reply.xselection.target = request.target;
 		reply.xselection.time = request.time;
 		reply.xselection.property = request.property;
-		XChangeProperty(fDisplay, request.requestor, request.property, XInternAtom(fDisplay, "UTF8_STRING", False),
-			8, PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+		XChangeProperty(fDisplay, request.requestor, request.property,
+			XInternAtom(fDisplay, "UTF8_STRING", False), 8, PropModeReplace,
+			reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
 		XSendEvent(fDisplay, request.requestor, False, NoEventMask, &reply);
 		XFlush(fDisplay);
 	}
@@ -120,7 +123,8 @@ std::string TextOf(const BMessage& clip)
 
 TEST_F(X11ClipboardTest, CopiedTextIsServedInEveryTarget)
 {
-	ASSERT_EQ(TextOf(TextClip("abc")), "abc") << "a message holds text/plain without a terminating null";
+	ASSERT_EQ(TextOf(TextClip("abc")), "abc")
+		<< "a message holds text/plain without a terminating null";
 	ASSERT_EQ(fBackend->SetClipboard(TextClip("caf\xc3\xa9 \xe2\x82\xac")), B_OK);
 	ASSERT_TRUE(fBackend->Sync(3000000));
 	OtherClient other(Server().Name());
@@ -147,7 +151,8 @@ TEST_F(X11ClipboardTest, CopiedTextIsServedInEveryTarget)
 	std::vector<Atom> offered(targets->second.size() / sizeof(Atom));
 	std::memcpy(offered.data(), targets->second.data(), offered.size() * sizeof(Atom));
 	for (const char* name : {"TARGETS", "UTF8_STRING", "STRING", "TEXT"})
-		EXPECT_NE(std::find(offered.begin(), offered.end(), other.Intern(name)), offered.end()) << name;
+		EXPECT_NE(std::find(offered.begin(), offered.end(), other.Intern(name)), offered.end())
+			<< name;
 	EXPECT_FALSE(other.Read("image/png").has_value());
 
 	BMessage own;
@@ -193,7 +198,9 @@ TEST_F(X11ClipboardTest, ClipboardAndPrimarySelectionRoundTripWithXclip)
 	};
 	const Case cases[] = {
 		{"clipboard",
-			[&](const std::string& text) { ASSERT_EQ(fBackend->SetClipboard(TextClip(text)), B_OK); },
+			[&](const std::string& text) {
+				ASSERT_EQ(fBackend->SetClipboard(TextClip(text)), B_OK);
+			},
 			[&] {
 				BMessage clip;
 				EXPECT_EQ(fBackend->GetClipboard(&clip), B_OK);
@@ -218,11 +225,13 @@ TEST_F(X11ClipboardTest, ClipboardAndPrimarySelectionRoundTripWithXclip)
 		EXPECT_EQ(output, "caf\xc3\xa9 \xe2\x82\xac");
 		EXPECT_EQ(c.read(), "caf\xc3\xa9 \xe2\x82\xac") << "the program reads its own offer";
 
-		const Atom atom = XInternAtom(X(), c.selection == std::string("primary") ? "PRIMARY" : "CLIPBOARD", False);
+		const Atom atom = XInternAtom(X(),
+			c.selection == std::string("primary") ? "PRIMARY" : "CLIPBOARD", False);
 		const Window ours = XGetSelectionOwner(X(), atom);
 		// xclip serves one request and ends.
-		EXPECT_EQ(Server().Run({"sh", "-c", std::string("printf %s 'from xclip' | xclip -i -l 1 -selection ")
-			+ c.selection}, kEventWait), 0);
+		EXPECT_EQ(Server().Run({"sh", "-c",
+			std::string("printf %s 'from xclip' | xclip -i -l 1 -selection ") + c.selection},
+			kEventWait), 0);
 		WaitUntil([&] { return XGetSelectionOwner(X(), atom) != ours; });
 		EXPECT_EQ(c.read(), "from xclip");
 	}

@@ -29,7 +29,8 @@ protected:
 		int height = frame.IntegerHeight() + 1;
 		std::vector<uint32> pixels(static_cast<size_t>(width) * height, 0xff20a040);
 		BRect all(0, 0, width - 1, height - 1);
-		EXPECT_EQ(fBackend->Present(window, pixels.data(), width * 4, width, height, &all, 1), B_OK);
+		EXPECT_EQ(fBackend->Present(window, pixels.data(), width * 4, width, height, &all, 1),
+			B_OK);
 		EXPECT_TRUE(fBackend->Sync(3000000));
 	}
 
@@ -72,8 +73,8 @@ protected:
 	// Another client tries to take the pointer: it cannot while one of our menus holds it.
 	bool PointerGrabbedElsewhere()
 	{
-		int status = XGrabPointer(X(), DefaultRootWindow(X()), False, ButtonPressMask, GrabModeAsync,
-			GrabModeAsync, None, None, CurrentTime);
+		int status = XGrabPointer(X(), DefaultRootWindow(X()), False, ButtonPressMask,
+			GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
 		if (status == GrabSuccess)
 			XUngrabPointer(X(), CurrentTime);
 		XSync(X(), False);
@@ -100,11 +101,13 @@ TEST_F(X11PopUpTest, PopUpsAreTypedTransientAndLeftAloneByTheWindowManager)
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.type);
 		RecordingListener& listener = Listener();
-		backend_window popUp = OpenDrawn(BRect(150, 130, 249, 229), listener, c.kind | kServerAvoidFocus);
+		backend_window popUp
+			= OpenDrawn(BRect(150, 130, 249, 229), listener, c.kind | kServerAvoidFocus);
 		Window xid = XOf(popUp);
 		ASSERT_TRUE(WaitViewable(xid));
 		EXPECT_TRUE(OverrideRedirect(xid));
-		EXPECT_EQ(Server().Cardinals(xid, "_NET_WM_WINDOW_TYPE"), std::vector<unsigned long>{AtomNamed(c.type)});
+		EXPECT_EQ(Server().Cardinals(xid, "_NET_WM_WINDOW_TYPE"),
+			std::vector<unsigned long>{AtomNamed(c.type)});
 		EXPECT_EQ(TransientFor(xid), ownerX) << "without an owner of its own: the active window";
 		std::vector<unsigned long> clients = ClientList();
 		EXPECT_EQ(std::count(clients.begin(), clients.end(), xid), 0);
@@ -114,13 +117,15 @@ TEST_F(X11PopUpTest, PopUpsAreTypedTransientAndLeftAloneByTheWindowManager)
 		XTranslateCoordinates(X(), xid, DefaultRootWindow(X()), 0, 0, &x, &y, &child);
 		EXPECT_EQ(x, 150);
 		EXPECT_EQ(y, 130);
-		EXPECT_EQ(Server().Cardinals(DefaultRootWindow(X()), "_NET_ACTIVE_WINDOW"), std::vector<unsigned long>{ownerX});
+		EXPECT_EQ(Server().Cardinals(DefaultRootWindow(X()), "_NET_ACTIVE_WINDOW"),
+			std::vector<unsigned long>{ownerX});
 		EXPECT_EQ(PointerGrabbedElsewhere(), (c.kind & kServerMenuKinds) != 0);
 		ASSERT_EQ(fBackend->DestroyWindow(popUp), B_OK);
 		ASSERT_TRUE(fBackend->Sync(3000000));
 		EXPECT_FALSE(PointerGrabbedElsewhere()) << "the grab ends with the menu";
 	}
-	EXPECT_EQ(ownerListener.Next(B_WINDOW_ACTIVATED, 200ms), nullptr) << "the owner never lost the focus";
+	EXPECT_EQ(ownerListener.Next(B_WINDOW_ACTIVATED, 200ms), nullptr)
+		<< "the owner never lost the focus";
 }
 
 TEST_F(X11PopUpTest, ExplicitOwnerIsKept)
@@ -139,8 +144,8 @@ TEST_F(X11PopUpTest, PopUpMapsOnlyWithItsFirstFrame)
 {
 	RecordingListener& listener = Listener();
 	BRect frame(300, 300, 359, 339);
-	backend_window bubble = Open(frame, listener, "bubble", ServerLook::kBordered, ServerFeel::kFloatingAll,
-		kServerToolTip | kServerAvoidFocus);
+	backend_window bubble = Open(frame, listener, "bubble", ServerLook::kBordered,
+		ServerFeel::kFloatingAll, kServerToolTip | kServerAvoidFocus);
 	Window xid = XOf(bubble);
 	EXPECT_FALSE(Viewable(xid)) << "no pixels yet: it would show black";
 	Draw(bubble, frame);
@@ -160,11 +165,12 @@ TEST_F(X11PopUpTest, PopUpMapsOnlyWithItsFirstFrame)
 TEST_F(X11PopUpTest, NoBubbleOverAnOpenMenu)
 {
 	RecordingListener& menuListener = Listener();
-	backend_window menu = OpenDrawn(BRect(100, 100, 199, 299), menuListener, kServerPopUpMenu | kServerAvoidFocus);
+	backend_window menu = OpenDrawn(BRect(100, 100, 199, 299), menuListener,
+		kServerPopUpMenu | kServerAvoidFocus);
 	ASSERT_TRUE(WaitViewable(XOf(menu)));
 	RecordingListener& bubbleListener = Listener();
-	backend_window bubble = OpenDrawn(BRect(150, 150, 209, 179), bubbleListener, kServerToolTip | kServerAvoidFocus,
-		ServerLook::kBordered);
+	backend_window bubble = OpenDrawn(BRect(150, 150, 209, 179), bubbleListener,
+		kServerToolTip | kServerAvoidFocus, ServerLook::kBordered);
 	ASSERT_TRUE(fBackend->Sync(3000000));
 	EXPECT_FALSE(Viewable(XOf(bubble)));
 
@@ -183,7 +189,8 @@ TEST_F(X11PopUpTest, MenuGetsPressesAndKeysFromAnywhere)
 	RecordingListener& ownerListener = Listener();
 	OpenActiveOwner(ownerListener);
 	RecordingListener& listener = Listener();
-	backend_window menu = OpenDrawn(BRect(150, 130, 249, 229), listener, kServerDropDownMenu | kServerAvoidFocus);
+	backend_window menu = OpenDrawn(BRect(150, 130, 249, 229), listener,
+		kServerDropDownMenu | kServerAvoidFocus);
 	ASSERT_TRUE(WaitViewable(XOf(menu)));
 	ownerListener.Clear();
 

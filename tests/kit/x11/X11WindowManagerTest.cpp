@@ -86,7 +86,9 @@ TEST_F(X11WindowManagerTest, AlwaysOnTopFollowsTheFeel)
 	ASSERT_TRUE(WaitViewable(xid));
 	Atom above = XInternAtom(X(), "_NET_WM_STATE_ABOVE", False);
 	auto waitState = [&](bool wanted) {
-		return WaitUntil([&] { return Has(Server().Cardinals(xid, "_NET_WM_STATE"), above) == wanted; });
+		return WaitUntil([&] {
+			return Has(Server().Cardinals(xid, "_NET_WM_STATE"), above) == wanted;
+		});
 	};
 	EXPECT_TRUE(waitState(true));
 	// Changed while mapped, the window manager has to be asked.
@@ -136,7 +138,8 @@ TEST_F(X11ActivationTest, ActivationGoesThroughTheWindowManager)
 		RecordingListener* activated;
 		RecordingListener* deactivated;
 	};
-	for (const Step& step : {Step{one, &first, &second}, Step{two, &second, &first}, Step{one, &first, &second}}) {
+	for (const Step& step :
+		{Step{one, &first, &second}, Step{two, &second, &first}, Step{one, &first, &second}}) {
 		SCOPED_TRACE(step.window);
 		ASSERT_EQ(fBackend->Activate(step.window), B_OK);
 		EXPECT_NE(step.activated->Next(B_WINDOW_ACTIVATED, kEventWait, Active(true)), nullptr);
@@ -151,8 +154,8 @@ TEST_F(X11WindowManagerTest, WorkspacesComeFromTheWindowManager)
 	EXPECT_EQ(fBackend->CurrentWorkspace(), 0);
 	RecordingListener& listener = Listener();
 	backend_window window = 0;
-	ASSERT_EQ(fBackend->CreateWindow(BRect(10, 10, 109, 109), "all", ServerLook::kTitled, ServerFeel::kNormal, 0,
-		kServerAllWorkspaces, &listener, &window), B_OK);
+	ASSERT_EQ(fBackend->CreateWindow(BRect(10, 10, 109, 109), "all", ServerLook::kTitled,
+		ServerFeel::kNormal, 0, kServerAllWorkspaces, &listener, &window), B_OK);
 	ASSERT_EQ(fBackend->Show(window), B_OK);
 	ASSERT_TRUE(fBackend->Sync(3000000));
 	Window xid = XOf(window);
@@ -165,8 +168,8 @@ TEST_F(X11WindowManagerTest, SwitchingWorkspacesIsReportedToWindowsThere)
 	ASSERT_GE(fBackend->CountWorkspaces(), 2) << "openbox starts with four desktops";
 	RecordingListener& listener = Listener();
 	backend_window window = 0;
-	ASSERT_EQ(fBackend->CreateWindow(BRect(10, 10, 109, 109), "second", ServerLook::kTitled, ServerFeel::kNormal, 0,
-		1 << 1, &listener, &window), B_OK);
+	ASSERT_EQ(fBackend->CreateWindow(BRect(10, 10, 109, 109), "second", ServerLook::kTitled,
+		ServerFeel::kNormal, 0, 1 << 1, &listener, &window), B_OK);
 	ASSERT_EQ(fBackend->Show(window), B_OK);
 	ASSERT_TRUE(fBackend->Sync(3000000));
 	struct Case {
@@ -229,8 +232,8 @@ TEST_F(X11WindowManagerTest, FloatingAboveAllIsOnEveryWorkspace)
 	// openbox keeps a sticky window on desktop 0xffffffff, all of them.
 	auto waitSticky = [&](bool wanted) {
 		return WaitUntil([&] {
-			return (Server().Cardinals(xid, "_NET_WM_DESKTOP") == std::vector<unsigned long>{0xffffffff})
-				== wanted;
+			return (Server().Cardinals(xid, "_NET_WM_DESKTOP")
+				== std::vector<unsigned long>{0xffffffff}) == wanted;
 		});
 	};
 	EXPECT_TRUE(waitSticky(true));
@@ -277,8 +280,9 @@ TEST_F(X11WindowManagerTest, PingIsHandedToTheWindowAndAnswered)
 			std::this_thread::sleep_for(5ms);
 			continue;
 		}
-		answered = reply.xclient.message_type == protocols && static_cast<Atom>(reply.xclient.data.l[0]) == ping
-			&& reply.xclient.data.l[1] == 4242 && static_cast<Window>(reply.xclient.data.l[2]) == xid;
+		answered = reply.xclient.message_type == protocols
+			&& static_cast<Atom>(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == 4242
+			&& static_cast<Window>(reply.xclient.data.l[2]) == xid;
 	}
 	XSelectInput(X(), root, NoEventMask);
 	EXPECT_TRUE(answered);
@@ -300,7 +304,10 @@ TEST_F(X11ActivationTest, PressThatActivatesIsMarked)
 		const char* name;
 		bool activating;
 	};
-	const Case cases[] = {{"the press that activates", true}, {"a press on the active window", false}};
+	const Case cases[] = {
+		{"the press that activates", true},
+		{"a press on the active window", false},
+	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		ASSERT_TRUE(Server().FakeButton(400, 60, true));
@@ -347,7 +354,8 @@ TEST_F(X11ActivationTest, DialogsAndGroupBelongToTheApplication)
 		}
 		RecordingListener& listener = Listener();
 		backend_window alert = Open(BRect(50, 50, 249, 129), listener, "alert", ServerLook::kModal,
-			ServerFeel::kModalApp, kServerNotMinimizable | kServerNotZoomable | kServerNotResizable);
+			ServerFeel::kModalApp,
+			kServerNotMinimizable | kServerNotZoomable | kServerNotResizable);
 		Window transient = 0;
 		ASSERT_TRUE(XGetTransientForHint(X(), XOf(alert), &transient));
 		EXPECT_EQ(transient, c.ownerActive ? ownerX : leader);

@@ -1,5 +1,5 @@
-// The backend factory; each case runs in a forked child, because the factory chooses once per process
-// (and the parent has no threads to lose in the fork).
+// The backend factory; each case runs in a forked child, because the factory chooses once per
+// process (and the parent has no threads to lose in the fork).
 #include <gtest/gtest.h>
 
 #include "../support/XServer.h"
@@ -16,7 +16,8 @@ namespace {
 
 enum Kind { kNone = 10, kHeadless = 11, kX11 = 12 };
 
-// Chooses the backend with the given settings (null: unset), prints the error and exits with its kind.
+// Chooses the backend with the given settings (null: unset), prints the error and exits with its
+// kind.
 [[noreturn]] void Choose(const char* backend, const char* display)
 {
 	backend != nullptr ? setenv("KIT_BACKEND", backend, 1) : unsetenv("KIT_BACKEND");
@@ -47,9 +48,12 @@ TEST(DisplayBackendTest, ChoosesByTheSettingAndExplainsAMissingDisplay)
 	};
 	const Case cases[] = {
 		{"headless needs no display", "headless", nullptr, kHeadless, "\\[\\]"},
-		{"no display set", nullptr, nullptr, kNone, "\\[cannot open display: DISPLAY is not set\\]"},
-		{"x11 asked for, no display set", "x11", nullptr, kNone, "\\[cannot open display: DISPLAY is not set\\]"},
-		{"display that is not there", nullptr, ":4242", kNone, "\\[cannot open display \":4242\"\\]"},
+		{"no display set", nullptr, nullptr, kNone,
+			"\\[cannot open display: DISPLAY is not set\\]"},
+		{"x11 asked for, no display set", "x11", nullptr, kNone,
+			"\\[cannot open display: DISPLAY is not set\\]"},
+		{"display that is not there", nullptr, ":4242", kNone,
+			"\\[cannot open display \":4242\"\\]"},
 		{"unknown backend", "wayland", ":4242", kNone, "\\[unknown display backend \"wayland\""},
 	};
 	for (const Case& c : cases) {
@@ -67,6 +71,7 @@ TEST(DisplayBackendTest, X11IsTheDefaultWhereADisplayOpens)
 	ASSERT_TRUE(server.Running());
 	for (const char* backend : {static_cast<const char*>(nullptr), "x11"}) {
 		SCOPED_TRACE(backend != nullptr ? backend : "unset");
-		EXPECT_EXIT(Choose(backend, server.Name().c_str()), testing::ExitedWithCode(kX11), "\\[\\]");
+		EXPECT_EXIT(Choose(backend, server.Name().c_str()), testing::ExitedWithCode(kX11),
+			"\\[\\]");
 	}
 }

@@ -113,13 +113,14 @@ void PresentCost(X11Backend& backend, int rounds)
 			auto before = Clock::now();
 			backend.Present(window, pixels.data(), kWidth * 4, kWidth, kHeight, &dirty, 1);
 			callTotal += Milliseconds(Clock::now() - before);
-			// One frame at a time, as a window redraws: the next frame waits until this one is on the
-			// server.
+			// One frame at a time, as a window redraws: the next frame waits until this one is on
+			// the server.
 			backend.Sync(1000000);
 		}
 		double total = Milliseconds(Clock::now() - start);
 		std::printf("present %-14s: %.1f us in the caller, %.1f us until on the X server"
-			" (%d frames)\n", name, callTotal * 1000 / rounds, total * 1000 / rounds, rounds);
+			" (%d frames)\n",
+			name, callTotal * 1000 / rounds, total * 1000 / rounds, rounds);
 	}
 	backend.DestroyWindow(window);
 }
