@@ -72,7 +72,8 @@ TEST_F(AboutBoxTest, FirstLineIsLargeAndBoldWithTheVersionInBlue)
 	std::smatch build;
 	std::string whole(text.String());
 	ASSERT_TRUE(std::regex_search(whole, build,
-		std::regex("\nBuilt on ([A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}) for Linux [0-9]+\\.[0-9]+ \\S+\n")))
+		std::regex("\nBuilt on ([A-Z][a-z]{2} [1-9][0-9]? [0-9]{4})"
+			" for Linux [0-9]+\\.[0-9]+ \\S+\n")))
 		<< whole;
 	EXPECT_EQ(build[1].str(), AboutBox::BuildDate().String());
 	EXPECT_EQ(whole.find("BeOS"), std::string::npos);

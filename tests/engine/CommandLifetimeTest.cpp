@@ -265,7 +265,8 @@ TEST_F(CommandLifetimeTest, AWorkDirThatCannotBeEnteredRunsNothing)
 		EXPECT_EQ(WorkDir(), BString(home.c_str()));
 		char start[1024];
 		ASSERT_NE(getcwd(start, sizeof(start)), nullptr);
-		EXPECT_NE(access((std::string(start) + "/out").c_str(), F_OK), 0) << "ran in the start folder";
+		EXPECT_NE(access((std::string(start) + "/out").c_str(), F_OK), 0)
+			<< "ran in the start folder";
 		EXPECT_NE(access((home + "/out").c_str(), F_OK), 0);
 		chmod(locked.c_str(), 0700);
 		ASSERT_TRUE(QuitProgram());

@@ -35,8 +35,8 @@ TEST_F(HostileSettingsTest, EveryFileStartsToAUsableWindow)
 		{"1e38", [](Preferences& p) { p.SetRect("winsize", BRect(1e38f, 1e38f, 1e38f, 1e38f)); },
 			true},
 		{"negative", [](Preferences& p) { p.SetRect("winsize", BRect(-288, -65, 32, 5)); }, true},
-		{"10 MB last command", [&](Preferences& p) { p.SetString("lastcommand", tenMegabytes.c_str()); },
-			false},
+		{"10 MB last command",
+			[&](Preferences& p) { p.SetString("lastcommand", tenMegabytes.c_str()); }, false},
 		{"100,000 history entries", [](Preferences& p) {
 				for (int i = 0; i < 100000; i++)
 					p.AddString("history", (std::string("echo ") + std::to_string(i)).c_str());
@@ -59,7 +59,8 @@ TEST_F(HostileSettingsTest, EveryFileStartsToAUsableWindow)
 		std::unique_ptr<Preferences> saved = ReadSettings();
 		BRect frame;
 		ASSERT_EQ(saved->FindRect("winsize", &frame), B_OK);
-		EXPECT_TRUE(std::isfinite(frame.left) && frame.left <= frame.right) << "no bad frame written back";
+		EXPECT_TRUE(std::isfinite(frame.left) && frame.left <= frame.right)
+			<< "no bad frame written back";
 	}
 }
 

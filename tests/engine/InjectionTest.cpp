@@ -45,7 +45,8 @@ TEST_F(InjectionTest, DroppedAndHandedOverNamesRunNothing)
 {
 	for (bool handedOver : {false, true}) {
 		for (const char* name : kNames) {
-			SCOPED_TRACE(testing::Message() << (handedOver ? "handed over: " : "dropped: ") << name);
+			SCOPED_TRACE(testing::Message() << (handedOver ? "handed over: " : "dropped: ")
+				<< name);
 			Locked(window, [&] {
 				static_cast<YTextControl*>(window->FindView("CommandInput"))->SetText("cat");
 			});
@@ -70,7 +71,8 @@ TEST_F(InjectionTest, DroppedAndHandedOverNamesRunNothing)
 			ASSERT_TRUE(WaitUntil([&] { return StatusText(window).StartsWith("Shell command"); }));
 			EXPECT_EQ(StatusText(window), "Shell command executed, returned 0");
 			std::ifstream out(home + "/out");
-			std::string content((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+			std::string content((std::istreambuf_iterator<char>(out)),
+				std::istreambuf_iterator<char>());
 			EXPECT_EQ(content, name);
 			EXPECT_FALSE(MarkerMade());
 			Locked(window, [&] { window->DisplayStatus("", yelCol, false); });

@@ -113,8 +113,9 @@ TEST_F(TextWindowTest, ReportsTheExitStatusAndClosesWhenNothingWasShown)
 		const char* text;
 	};
 	const Case cases[] = {
-		{"printf 'one\\ntwo\\n'", {{"Shell command executed, returned 0", true, false, false}}, true,
-			"one\ntwo\n"},
+		{"printf 'one\\ntwo\\n'",
+			{{"Shell command executed, returned 0", true, false, false}},
+			true, "one\ntwo\n"},
 		{"true",
 			{{"Shell command executed, returned 0", true, false, false},
 				{". No text on stdout.", false, false, true}},

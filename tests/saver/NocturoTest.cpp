@@ -266,7 +266,8 @@ TEST_F(NocturoTest, SaveStateReplacesValuesOrAddsMissingFields)
 TEST_F(NocturoTest, OutputShowsWhileTheCommandStillRuns)
 {
 	const std::string go = TemporaryPath("go");
-	const std::string command = "echo first; while [ ! -e " + go + " ]; do sleep 0.02; done; echo second";
+	const std::string command
+		= "echo first; while [ ! -e " + go + " ]; do sleep 0.02; done; echo second";
 	BMessage state = State(command.c_str());
 	Start(&state);
 	std::atomic<bool> drawn{false};

@@ -152,7 +152,9 @@ TEST_F(ShellWindowTest, LooksFollowTheNameAndStayOnTopKeepsFloating)
 
 TEST_F(ShellWindowTest, TitleShowsNumberAndWorkDirectoryOnlyWhenAsked)
 {
-	ShellWindow* window = Start([](Preferences& settings) { settings.SetBool("wdirtitle", false); });
+	ShellWindow* window = Start([](Preferences& settings) {
+		settings.SetBool("wdirtitle", false);
+	});
 	EXPECT_EQ(Title(window), BString("Tamblet  [1]"));
 	Locked(window, [&] { window->UpdateShowWDir(true); });
 	EXPECT_EQ(Title(window), BString("Tamblet  [1]  ") << desktop->Home().c_str());
@@ -370,8 +372,8 @@ TEST_F(ShellWindowTest, DroppedFolderAndOtherDataChangeTheWorkDirectoryOrNothing
 	};
 	const std::string home = desktop->Home();
 	const Case cases[] = {
-		{"a folder under refs gives its parent", "refs", folder, "File refs added, workdir changed.",
-			home + "/"},
+		{"a folder under refs gives its parent", "refs", folder,
+			"File refs added, workdir changed.", home + "/"},
 		{"a missing file's folder is refused", "refs", home + "/gone/x",
 			"File refs added, but path is invalid as workdir.", home + "/"},
 		{"dirref is the folder itself", "dirref", folder, "Work directory changed.", folder},
@@ -402,7 +404,9 @@ TEST_F(ShellWindowTest, FilesDroppedOnTheDragBarReachTheCommandInput)
 	BRect frame = FrameOf(window);
 	// Left of the history pop-up, on the striped bar itself.
 	ASSERT_EQ(desktop->DropFiles({file}, BPoint(frame.left + 2, frame.top + 40)), B_OK);
-	ASSERT_TRUE(WaitUntil([&] { return CommandText(window) == BString("\"") << file.c_str() << "\""; }));
+	ASSERT_TRUE(WaitUntil([&] {
+		return CommandText(window) == BString("\"") << file.c_str() << "\"";
+	}));
 }
 
 
@@ -546,8 +550,9 @@ TEST_F(ShellWindowTest, AForegroundCommandShowsWorkingWhileItRuns)
 	}
 	EXPECT_TRUE(working) << "the lamp is yellow while the command runs";
 	BFile(go.String(), B_CREATE_FILE | B_WRITE_ONLY);
-	ASSERT_TRUE(WaitUntil([&] { return StatusText(window) == "Shell command executed, returned 0"; }))
-		<< StatusText(window).String();
+	ASSERT_TRUE(WaitUntil([&] {
+		return StatusText(window) == "Shell command executed, returned 0";
+	})) << StatusText(window).String();
 	EXPECT_TRUE(WaitUntil([&] { return SameColor(desktop->ScreenPixel(lamp), greenCol); }));
 }
 

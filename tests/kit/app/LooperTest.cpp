@@ -35,7 +35,8 @@ public:
 	bool Wait()
 	{
 		std::unique_lock<std::mutex> guard(fMutex);
-		return fChanged.wait_for(guard, std::chrono::microseconds(kPatience), [this] { return fOpen; });
+		return fChanged.wait_for(guard, std::chrono::microseconds(kPatience),
+			[this] { return fOpen; });
 	}
 
 private:
@@ -401,7 +402,8 @@ public:
 	{
 		std::lock_guard<std::mutex> guard(fMutex);
 		fSeen.push_back(message->what);
-		if (ReplyDelivery::IsSourceWaiting(message) || ReplyDelivery::ReturnAddress(message).IsValid())
+		if (ReplyDelivery::IsSourceWaiting(message)
+			|| ReplyDelivery::ReturnAddress(message).IsValid())
 			ReplyDelivery::SendReply(message, 'rply');
 	}
 
@@ -506,7 +508,8 @@ TEST(LooperTest, DispatchCompletedFollowsEveryMessageWithTheLooperLocked)
 	ASSERT_TRUE(WaitUntil([&] { return looper->CountSeen() == 3; }, kPatience));
 
 	ASSERT_TRUE(looper->Lock());
-	const std::vector<std::pair<bool, bool>> expected = {{false, true}, {false, true}, {true, true}};
+	const std::vector<std::pair<bool, bool>> expected
+		= {{false, true}, {false, true}, {true, true}};
 	EXPECT_EQ(looper->completions, expected);
 	looper->Quit();
 }
@@ -598,7 +601,8 @@ TEST(LooperTest, LockingThroughAMessengerRacesLoopersThatQuitThemselves)
 		for (std::thread& locker : lockers)
 			locker.join();
 		EXPECT_TRUE(WaitUntil([&] {
-			return std::all_of(deleted.begin(), deleted.end(), [](auto& gone) { return gone.load(); });
+			return std::all_of(deleted.begin(), deleted.end(),
+				[](auto& gone) { return gone.load(); });
 		}, kPatience));
 	}
 	EXPECT_EQ(unexpected.load(), 0);

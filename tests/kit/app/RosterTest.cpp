@@ -207,7 +207,8 @@ TEST_F(RosterTest, SigtermBecomesAQuitRequest)
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		unlink(Log().c_str());
-		StartFirst(c.fromItself ? std::vector<std::string>{"--sigterm"} : std::vector<std::string>{});
+		StartFirst(c.fromItself ? std::vector<std::string>{"--sigterm"}
+			: std::vector<std::string>{});
 		if (!c.fromItself)
 			kill(fFirst, SIGTERM);
 		EXPECT_EQ(WaitForExit(fFirst, kPatience), 0);
@@ -215,7 +216,8 @@ TEST_F(RosterTest, SigtermBecomesAQuitRequest)
 		fFirst = -1;
 		std::vector<std::string> tail;
 		for (const std::string& line : ReadLines(Log())) {
-			if (line.find("quit-requested") != std::string::npos || line.find("ended") != std::string::npos)
+			if (line.find("quit-requested") != std::string::npos
+				|| line.find("ended") != std::string::npos)
 				tail.push_back(line);
 		}
 		EXPECT_EQ(tail, (std::vector<std::string>{pid + " quit-requested", pid + " ended"}));

@@ -52,7 +52,8 @@ TEST_F(RosterTrackerTest, PathsReachTheirHandlerUnchangedAsOneArgument)
 	const std::filesystem::path started = std::filesystem::current_path();
 	std::filesystem::current_path(fDesktop.Root());
 	const std::string trap = fDesktop.Root() + "/ran";
-	const std::string folder = fDesktop.Root() + "/odd \"name\" $(touch ran) `touch ran` back\\slash";
+	const std::string folder
+		= fDesktop.Root() + "/odd \"name\" $(touch ran) `touch ran` back\\slash";
 	ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
 	const std::string document = folder + "/plain $HOME.txt";
 	RecordingDesktop::WriteFile(document, "words\n");

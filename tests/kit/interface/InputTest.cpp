@@ -216,7 +216,8 @@ TEST_F(InputTest, EnterPressesTheDefaultButton)
 TEST_F(InputTest, EnterInvokesTheDefaultButtonWithoutRedrawingIt)
 {
 	TestWindow* window = new TestWindow(BRect(100, 100, 299, 299), "enter");
-	CountingButton* button = new CountingButton(BRect(10, 10, 80, 40), "ok", "OK", new BMessage('doit'));
+	CountingButton* button
+		= new CountingButton(BRect(10, 10, 80, 40), "ok", "OK", new BMessage('doit'));
 	button->MakeDefault(true);
 	window->AddChild(button);
 	ShowAndSettle(window);
@@ -227,7 +228,8 @@ TEST_F(InputTest, EnterInvokesTheDefaultButtonWithoutRedrawingIt)
 	Locked(window, [&] {
 		EXPECT_EQ(std::count(window->received.begin(), window->received.end(), 'doit'), 1);
 		EXPECT_EQ(button->Value(), B_CONTROL_OFF);
-		EXPECT_EQ(button->draws, 0) << "pressed and released within one message, it looks as before";
+		EXPECT_EQ(button->draws, 0)
+			<< "pressed and released within one message, it looks as before";
 	});
 }
 

@@ -28,7 +28,8 @@ protected:
 		std::vector<bool> shown;
 		Locked(window, [&] {
 			for (BView* page : pages)
-				shown.push_back(page->Window() == window && page->Parent() == tabs->ContainerView());
+				shown.push_back(page->Window() == window
+					&& page->Parent() == tabs->ContainerView());
 		});
 		return shown;
 	}

@@ -22,14 +22,20 @@ struct Edit {
 
 const undo_state kUndo = B_UNDO_UNAVAILABLE;
 
-Edit Type(int32 caret, const char* text) { return {B_UNDO_TYPING, caret, caret, caret, caret, text}; }
+Edit Type(int32 caret, const char* text)
+{
+	return {B_UNDO_TYPING, caret, caret, caret, caret, text};
+}
 Edit Backspace(int32 caret, int32 from) { return {B_UNDO_TYPING, caret, caret, from, caret, ""}; }
 Edit DeleteForward(int32 caret, int32 to) { return {B_UNDO_TYPING, caret, caret, caret, to, ""}; }
 Edit TypeOver(int32 start, int32 finish, const char* text)
 {
 	return {B_UNDO_TYPING, start, finish, start, finish, text};
 }
-Edit Paste(int32 caret, const char* text) { return {B_UNDO_PASTE, caret, caret, caret, caret, text}; }
+Edit Paste(int32 caret, const char* text)
+{
+	return {B_UNDO_PASTE, caret, caret, caret, caret, text};
+}
 Edit Undo() { return {kUndo, 0, 0, 0, 0, ""}; }
 
 // Takes the record's step back in text, as the view does.

@@ -71,14 +71,16 @@ TEST_F(WindowTest, HelpBubbleWindowsAreToolTipsOfTheDisplay)
 		{"bordered bubble", B_BORDERED_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, pinned, true},
 		{"borderless bubble", B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, pinned, true},
 		{"movable", B_BORDERED_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, B_AVOID_FOCUS, false},
-		{"takes the focus", B_BORDERED_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, B_NOT_MOVABLE, false},
-		{"titled", B_FLOATING_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, pinned, false},
-		{"floats over its application only", B_BORDERED_WINDOW_LOOK, B_FLOATING_APP_WINDOW_FEEL, pinned,
+		{"takes the focus", B_BORDERED_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, B_NOT_MOVABLE,
 			false},
+		{"titled", B_FLOATING_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, pinned, false},
+		{"floats over its application only", B_BORDERED_WINDOW_LOOK, B_FLOATING_APP_WINDOW_FEEL,
+			pinned, false},
 	};
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.name);
-		BWindow* window = new BWindow(BRect(10, 10, 59, 39), test.name, test.look, test.feel, test.flags);
+		BWindow* window
+			= new BWindow(BRect(10, 10, 59, 39), test.name, test.look, test.feel, test.flags);
 		ShowAndSettle(window);
 		TestWindowInfo info;
 		ASSERT_TRUE(desktop->GetWindowInfo(window, &info));
@@ -94,7 +96,8 @@ TEST_F(WindowTest, HelpBubbleWindowsAreToolTipsOfTheDisplay)
 TEST_F(WindowTest, ZoomTogglesWithThePreviousFrame)
 {
 	// The shell window's case: only the width may change.
-	BWindow* window = new BWindow(BRect(30, 40, 349, 110), "zoom", B_DOCUMENT_WINDOW, B_NOT_V_RESIZABLE);
+	BWindow* window
+		= new BWindow(BRect(30, 40, 349, 110), "zoom", B_DOCUMENT_WINDOW, B_NOT_V_RESIZABLE);
 	Locked(window, [&] { window->SetSizeLimits(200, 32768, 70, 70); });
 	ShowAndSettle(window);
 	const BRect before(30, 40, 349, 110);
@@ -128,10 +131,14 @@ TEST_F(WindowTest, FirstClickOnlyActivatesUnlessTheWindowTakesIt)
 		uint32 flags;
 		int32 presses;
 	};
-	const Case cases[] = {{"plain", 0, 1}, {"accepts the first click", B_WILL_ACCEPT_FIRST_CLICK, 2}};
+	const Case cases[] = {
+		{"plain", 0, 1},
+		{"accepts the first click", B_WILL_ACCEPT_FIRST_CLICK, 2},
+	};
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.name);
-		BWindow* window = new BWindow(BRect(100, 100, 199, 199), "back", B_TITLED_WINDOW, test.flags);
+		BWindow* window
+			= new BWindow(BRect(100, 100, 199, 199), "back", B_TITLED_WINDOW, test.flags);
 		PressView* view = new PressView();
 		window->AddChild(view);
 		ShowAndSettle(window);

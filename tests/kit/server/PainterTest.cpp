@@ -455,7 +455,8 @@ TEST(PainterScaleTest, ShapesBitmapsAndCopiesCoverTheirPointsPixels)
 			p.FillEllipse(BRect(0, 0, 11, 9));
 		}},
 		{"bitmap, scaled up", [](Painter& p) {
-			p.DrawBitmap(bitmap, B_RGB32, 8, BRect(0, 0, 1, 1), BRect(0, 0, 1, 1), BRect(3, 3, 6, 6));
+			p.DrawBitmap(bitmap, B_RGB32, 8, BRect(0, 0, 1, 1), BRect(0, 0, 1, 1),
+				BRect(3, 3, 6, 6));
 		}},
 		{"copy", [](Painter& p) {
 			p.FillRect(BRect(0, 0, 3, 3));
@@ -475,7 +476,8 @@ TEST(PainterScaleTest, ShapesBitmapsAndCopiesCoverTheirPointsPixels)
 		ASSERT_EQ(twice.PixelHeight(), 20);
 		for (int32 y = 0; y < 20; y++) {
 			for (int32 x = 0; x < 24; x++)
-				ASSERT_EQ(ImagePixel(twice, x, y), single.PixelAt(x / 2, y / 2)) << "(" << x << ", " << y << ")";
+				ASSERT_EQ(ImagePixel(twice, x, y), single.PixelAt(x / 2, y / 2))
+					<< "(" << x << ", " << y << ")";
 		}
 	}
 }

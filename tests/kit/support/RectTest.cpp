@@ -28,10 +28,14 @@ TEST(RectTest, IntersectionAndUnion)
 		BRect unionRect;
 	};
 	const Case cases[] = {
-		{ BRect(0, 0, 10, 10), BRect(5, 5, 20, 20), true, BRect(5, 5, 10, 10), BRect(0, 0, 20, 20) },
-		{ BRect(0, 0, 10, 10), BRect(10, 10, 20, 20), true, BRect(10, 10, 10, 10), BRect(0, 0, 20, 20) },
-		{ BRect(0, 0, 10, 10), BRect(11, 0, 20, 10), false, BRect(11, 0, 10, 10), BRect(0, 0, 20, 10) },
-		{ BRect(), BRect(1, 1, 2, 2), false, BRect(1, 1, -1, -1), BRect(1, 1, 2, 2) },
+		{ BRect(0, 0, 10, 10), BRect(5, 5, 20, 20), true,
+			BRect(5, 5, 10, 10), BRect(0, 0, 20, 20) },
+		{ BRect(0, 0, 10, 10), BRect(10, 10, 20, 20), true,
+			BRect(10, 10, 10, 10), BRect(0, 0, 20, 20) },
+		{ BRect(0, 0, 10, 10), BRect(11, 0, 20, 10), false,
+			BRect(11, 0, 10, 10), BRect(0, 0, 20, 10) },
+		{ BRect(), BRect(1, 1, 2, 2), false,
+			BRect(1, 1, -1, -1), BRect(1, 1, 2, 2) },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(testing::Message() << c.a.left << "," << c.a.top << " & " << c.b.left);

@@ -32,7 +32,8 @@ TEST(Utf8Test, DecodesWellFormedTextAndReplacesEachBadByteAlone)
 {
 	const DecodeCase cases[] = {
 		{"ASCII", "ab", {'a', 'b'}},
-		{"two, three and four bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", {0xe9, 0x20ac, 0x1f600}},
+		{"two, three and four bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80",
+			{0xe9, 0x20ac, 0x1f600}},
 		{"the highest character", "\xf4\x8f\xbf\xbf", {0x10ffff}},
 		{"a stray continuation byte", "a\x80" "b", {'a', kBad, 'b'}},
 		{"a lead byte cut short by the end", "a\xe2\x82", {'a', kBad, kBad}},
@@ -50,7 +51,8 @@ TEST(Utf8Test, DecodesWellFormedTextAndReplacesEachBadByteAlone)
 
 TEST(Utf8Test, EncodingAndDecodingGiveTheCharacterBack)
 {
-	for (uint32 codepoint : {0x0u, 0x7fu, 0x80u, 0x7ffu, 0x800u, 0xfffdu, 0xffffu, 0x10000u, 0x10ffffu}) {
+	for (uint32 codepoint :
+		{0x0u, 0x7fu, 0x80u, 0x7ffu, 0x800u, 0xfffdu, 0xffffu, 0x10000u, 0x10ffffu}) {
 		std::string text;
 		Utf8::Append(&text, codepoint);
 		EXPECT_EQ(DecodeAll(text), std::vector<uint32>{codepoint}) << std::hex << codepoint;

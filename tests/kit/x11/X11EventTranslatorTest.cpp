@@ -300,8 +300,8 @@ TEST_F(X11EventTranslatorTest, ThePointerEntersMovesAndLeavesOnceEach)
 	EXPECT_EQ(Int32(*fTranslator.Motion(fWindow, event.xmotion), "be:transit"), 0);
 	EXPECT_EQ(fTranslator.Crossing(fWindow, CrossingEvent(EnterNotify)), nullptr);
 	EXPECT_EQ(fTranslator.Crossing(fWindow, CrossingEvent(LeaveNotify, NotifyGrab)), nullptr);
-	EXPECT_EQ(fTranslator.Crossing(fWindow, CrossingEvent(LeaveNotify, NotifyNormal, NotifyInferior)),
-		nullptr);
+	EXPECT_EQ(fTranslator.Crossing(fWindow,
+		CrossingEvent(LeaveNotify, NotifyNormal, NotifyInferior)), nullptr);
 	std::unique_ptr<BMessage> left = fTranslator.Crossing(fWindow, CrossingEvent(LeaveNotify));
 	ASSERT_NE(left, nullptr);
 	EXPECT_EQ(left->what, static_cast<uint32>(B_MOUSE_MOVED));

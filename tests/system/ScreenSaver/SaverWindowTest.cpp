@@ -24,8 +24,9 @@ protected:
 		SaverWindow* window = new SaverWindow(module, state, 0, &error);
 		EXPECT_EQ(error, B_OK);
 		window->Show();
-		EXPECT_TRUE(desktop->WaitFor([&] { return Shown(window).find("hello\n") != std::string::npos; },
-			5000000));
+		EXPECT_TRUE(desktop->WaitFor([&] {
+			return Shown(window).find("hello\n") != std::string::npos;
+		}, 5000000));
 		return window;
 	}
 

@@ -18,8 +18,8 @@ extern char** environ;
 
 namespace {
 
-const char* const kVariables[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "KIT_TEST_LOG", "TMPDIR",
-	"DISPLAY", "KIT_BACKEND"};
+const char* const kVariables[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "KIT_TEST_LOG",
+	"TMPDIR", "DISPLAY", "KIT_BACKEND"};
 
 } // namespace
 
@@ -69,7 +69,8 @@ Watchdog::Watchdog(bigtime_t timeout, std::function<void()> alarm)
 	:
 	fThread([this, timeout, alarm = std::move(alarm)] {
 		std::unique_lock<std::mutex> guard(fMutex);
-		if (!fDisarmed.wait_for(guard, std::chrono::microseconds(timeout), [this] { return fDone; })) {
+		if (!fDisarmed.wait_for(guard, std::chrono::microseconds(timeout),
+			[this] { return fDone; })) {
 			fFired.store(true);
 			alarm();
 		}

@@ -38,8 +38,8 @@ protected:
 		window->Unlock();
 	}
 
-	// Quits the window from the test's thread. Quit gives the lock up and the window is gone when it
-	// returns, so there is nothing to unlock.
+	// Quits the window from the test's thread. Quit gives the lock up and the window is gone when
+	// it returns, so there is nothing to unlock.
 	void QuitLocked(BWindow* window)
 	{
 		ASSERT_TRUE(window->Lock());

@@ -57,11 +57,12 @@ protected:
 
 	// Opens a window and shows it unless asked not to; its X window once the server made it.
 	backend_window Open(const BRect& frame, RecordingListener& listener, const char* title = "test",
-		ServerLook look = ServerLook::kTitled, ServerFeel feel = ServerFeel::kNormal, uint32 flags = 0,
-		bool show = true)
+		ServerLook look = ServerLook::kTitled, ServerFeel feel = ServerFeel::kNormal,
+		uint32 flags = 0, bool show = true)
 	{
 		backend_window window = 0;
-		EXPECT_EQ(fBackend->CreateWindow(frame, title, look, feel, flags, 1, &listener, &window), B_OK);
+		EXPECT_EQ(fBackend->CreateWindow(frame, title, look, feel, flags, 1, &listener, &window),
+			B_OK);
 		if (show) {
 			EXPECT_EQ(fBackend->Show(window), B_OK);
 		}
@@ -90,7 +91,8 @@ protected:
 	{
 		return WaitUntil([&] {
 			XWindowAttributes attributes;
-			return XGetWindowAttributes(X(), xid, &attributes) && attributes.map_state == IsViewable;
+			return XGetWindowAttributes(X(), xid, &attributes)
+				&& attributes.map_state == IsViewable;
 		});
 	}
 

@@ -1,4 +1,5 @@
-// Records a backend window's events; BackendEvent runs on the backend's thread, the waits on the test's.
+// Records a backend window's events; BackendEvent runs on the backend's thread, the waits on the
+// test's.
 #ifndef TESTS_X11_RECORDING_LISTENER_H
 #define TESTS_X11_RECORDING_LISTENER_H
 

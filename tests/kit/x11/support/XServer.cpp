@@ -76,8 +76,8 @@ XServer::XServer(bool windowManager, int depth)
 		int null = open("/dev/null", O_WRONLY);
 		dup2(null, STDERR_FILENO);
 		dup2(null, STDOUT_FILENO);
-		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-			"-noreset", nullptr);
+		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+			"-nolisten", "tcp", "-noreset", nullptr);
 		_exit(127);
 	}
 	close(fds[1]);
@@ -118,8 +118,8 @@ bool XServer::Installed(const char* program)
 bool XServer::StartWindowManager()
 {
 	fWindowManager = Start({"openbox", "--sm-disable"});
-	// openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it manages new windows: it is ready
-	// once a probe window of ours is mapped and framed.
+	// openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it manages new windows: it is
+	// ready once a probe window of ours is mapped and framed.
 	Window root = DefaultRootWindow(fConnection);
 	Window probe = XCreateSimpleWindow(fConnection, root, 0, 0, 10, 10, 0, 0, 0);
 	auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -222,8 +222,8 @@ std::vector<unsigned long> XServer::Cardinals(Window window, const char* propert
 	unsigned char* data = nullptr;
 	std::vector<unsigned long> values;
 	Atom atom = XInternAtom(fConnection, property, False);
-	if (XGetWindowProperty(fConnection, window, atom, 0, 1 << 20, False, AnyPropertyType, &type, &format, &count, &after,
-			&data) == Success && data != nullptr) {
+	if (XGetWindowProperty(fConnection, window, atom, 0, 1 << 20, False, AnyPropertyType, &type,
+			&format, &count, &after, &data) == Success && data != nullptr) {
 		if (format == 32) {
 			const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
 			for (unsigned long i = 0; i < count; i++)
@@ -242,8 +242,8 @@ std::string XServer::Text(Window window, const char* property) const
 	unsigned char* data = nullptr;
 	std::string text;
 	Atom atom = XInternAtom(fConnection, property, False);
-	if (XGetWindowProperty(fConnection, window, atom, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
-			&data) == Success && data != nullptr) {
+	if (XGetWindowProperty(fConnection, window, atom, 0, 1024, False, AnyPropertyType, &type,
+			&format, &count, &after, &data) == Success && data != nullptr) {
 		if (format == 8)
 			text.assign(reinterpret_cast<char*>(data), count);
 		XFree(data);
@@ -253,7 +253,8 @@ std::string XServer::Text(Window window, const char* property) const
 
 unsigned long XServer::ScreenPixel(int x, int y) const
 {
-	XImage* image = XGetImage(fConnection, DefaultRootWindow(fConnection), x, y, 1, 1, AllPlanes, ZPixmap);
+	XImage* image = XGetImage(fConnection, DefaultRootWindow(fConnection), x, y, 1, 1, AllPlanes,
+		ZPixmap);
 	if (image == nullptr)
 		return 0xffffffff;
 	unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;

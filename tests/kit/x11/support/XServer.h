@@ -13,8 +13,8 @@
 
 class XServer {
 public:
-	// Starts Xvfb on a free display (1024x768, 24 bits deep unless asked otherwise); Name() is empty
-	// when that failed.
+	// Starts Xvfb on a free display (1024x768, 24 bits deep unless asked otherwise); Name() is
+	// empty when that failed.
 	explicit XServer(bool windowManager, int depth = 24);
 	~XServer();
 	XServer(const XServer&) = delete;
@@ -27,8 +27,10 @@ public:
 	// The test's own connection, for reading back what the backend did.
 	Display* Connection() const { return fConnection; }
 
-	// Runs a program with this DISPLAY and waits at most the timeout; its exit status, -1 on timeout.
-	int Run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout, std::string* output = nullptr) const;
+	// Runs a program with this DISPLAY and waits at most the timeout; its exit status, -1 on
+	// timeout.
+	int Run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout,
+		std::string* output = nullptr) const;
 	// Starts a program with this DISPLAY without waiting; Wait() collects it.
 	pid_t Start(const std::vector<std::string>& arguments) const;
 	static int Wait(pid_t child, std::chrono::milliseconds timeout);
