@@ -214,6 +214,7 @@ MenuTracker::Run()
 		sCurrent = NULL;
 		sChanged.notify_all();
 	}
+	HandOver();
 	delete this;
 }
 
@@ -660,22 +661,31 @@ MenuTracker::Choose(int32 level, int32 spot)
 }
 
 
-// Closes every menu window, so that the menus are back with their owners, then hands over the
-// choice: to the menu bar, to the waiting caller, or, asynchronously, straight to the item.
+// Closes every menu window, so that the menus are back with their owners. The choice of an
+// asynchronous pop-up goes straight to its item from here, while no other session can start on
+// its menu.
 void
 MenuTracker::Finish()
 {
 	CloseAbove(FirstMenuLevel() - 1);
-	if (fFromBar) {
+	if (fFromBar)
 		Select(0, -1);
-		if (fChosen != NULL) {
-			BMessage chosen(kMsgItemChosen);
-			chosen.AddPointer("item", fChosen);
-			fBar.SendMessage(&chosen);
-		}
-	} else if (fAsync) {
-		if (fChosen != NULL)
-			fPopUp->_ChooseItem(fChosen);
-	} else
+	else if (fAsync && fChosen != NULL)
+		fPopUp->_ChooseItem(fChosen);
+}
+
+
+// Only once the session has ended: a click on the bar right after the choice, or the caller of
+// Pop, may open the next menu at once, and would find this session still running before.
+void
+MenuTracker::HandOver()
+{
+	if (fFromBar) {
+		if (fChosen == NULL)
+			return;
+		BMessage chosen(kMsgItemChosen);
+		chosen.AddPointer("item", fChosen);
+		fBar.SendMessage(&chosen);
+	} else if (!fAsync)
 		fResult.set_value(fChosen);
 }

@@ -117,6 +117,7 @@ private:
 	void CloseAbove(int32 level);
 	void Choose(int32 level, int32 spot);
 	void Finish();
+	void HandOver();
 
 	static std::mutex sLock;
 	static std::condition_variable sChanged;
