@@ -62,10 +62,9 @@ status_t FrontEnd::BecomeProgram(const BMessage* message)
 
 std::string FrontEnd::ProgramPath()
 {
-	std::string folder = RunningExecutable::Path();
+	const std::string folder = RunningExecutable::Folder();
 	if (folder.empty())
 		return std::string();
-	folder.erase(folder.rfind('/'));
 	const size_t parent = folder.rfind('/');
 	return folder.substr(0, parent == std::string::npos ? 0 : parent) + "/lib/tamblet/tamblet";
 }

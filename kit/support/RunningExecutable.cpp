@@ -13,6 +13,13 @@ std::string RunningExecutable::Path()
 	return std::string(path, size_t(length));
 }
 
+std::string RunningExecutable::Folder()
+{
+	const std::string path = Path();
+	// A missing path has no slash and stays empty.
+	return path.substr(0, path.rfind('/'));
+}
+
 std::string RunningExecutable::Name(const char* fallback)
 {
 	const std::string path = Path();

@@ -9,6 +9,8 @@ class RunningExecutable {
 public:
 	// The executable's absolute path, or an empty string when the kernel does not tell it.
 	static std::string Path();
+	// The folder that holds it, or an empty string when there is no path.
+	static std::string Folder();
 	// The last component of Path(), or fallback when there is no path.
 	static std::string Name(const char* fallback);
 };

@@ -1,6 +1,5 @@
 // The Tamblet add-on as the file manager's stand-in runs it: what the running program receives
 // for each kind of selection, and the start of the program when none runs.
-#include <filesystem>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,6 +18,7 @@
 
 #include "AppRegistry.h"
 #include "RosterSocket.h"
+#include "RunningExecutable.h"
 #include "kit/app/support/AppTestSupport.h"
 
 namespace {
@@ -31,8 +31,7 @@ std::string BuildFile(const std::string& relative)
 	const char* build = getenv("KIT_BUILD_DIR");
 	if (build != NULL)
 		return std::string(build) + "/" + relative;
-	const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-	return (self.parent_path().parent_path() / relative).string();
+	return RunningExecutable::Folder() + "/../" + relative;
 }
 
 // The entries of a message as "field PATH" lines.

@@ -19,6 +19,7 @@
 #include <OS.h>
 #include <String.h>
 
+#include "RunningExecutable.h"
 #include "ShellWindow.h"
 #include "support/ProgramFixture.h"
 
@@ -38,10 +39,7 @@ std::string Command()
 	const char* build = getenv("KIT_BUILD_DIR");
 	if (build != nullptr)
 		return std::string(build) + "/bin/tamblet";
-	char self[4096];
-	const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-	const std::string path(self, length > 0 ? length : 0);
-	return path.substr(0, path.rfind('/') + 1) + "tamblet";
+	return RunningExecutable::Folder() + "/tamblet";
 }
 
 std::string Contents(const std::string& path)

@@ -19,6 +19,7 @@
 #include <Roster.h>
 
 #include "RosterSocket.h"
+#include "RunningExecutable.h"
 #include "kit/app/support/AppTestSupport.h"
 
 namespace {
@@ -297,10 +298,9 @@ TEST_F(ApplicationTest, AppInfoNamesThisProgram)
 	EXPECT_EQ(info.team, getpid());
 	// Without resources a program may be started any number of times.
 	EXPECT_EQ(info.flags & B_LAUNCH_MASK, static_cast<uint32>(B_MULTIPLE_LAUNCH));
-	char self[4096];
-	const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-	ASSERT_GT(length, 0);
-	EXPECT_EQ(std::string(info.ref.Path()), std::string(self, length));
+	const std::string self = RunningExecutable::Path();
+	ASSERT_FALSE(self.empty());
+	EXPECT_EQ(std::string(info.ref.Path()), self);
 }
 
 TEST_F(ApplicationTest, MessagesFromOtherProgramsReachTheApplication)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RunningExecutable.h"
+
 namespace {
 
 struct ToolRun {
@@ -40,10 +42,7 @@ protected:
 	{
 		if (const char* buildDir = getenv("KIT_BUILD_DIR"))
 			return std::string(buildDir) + "/bin/msgdump";
-		char self[4096] = {};
-		ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-		std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
-		return path.substr(0, path.rfind('/') + 1) + "msgdump";
+		return RunningExecutable::Folder() + "/msgdump";
 	}
 
 	std::string WriteFile(const char* name, const std::string& bytes)

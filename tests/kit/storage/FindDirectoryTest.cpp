@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -10,6 +9,7 @@
 #include <FindDirectory.h>
 #include <Path.h>
 
+#include "RunningExecutable.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -133,13 +133,9 @@ TEST_F(FindDirectoryTest, SystemFolderFromTheVariable)
 
 TEST_F(FindDirectoryTest, SystemFolderBesideTheRunningBinaries)
 {
-	char executable[PATH_MAX];
-	ssize_t length = readlink("/proc/self/exe", executable, sizeof(executable) - 1);
-	ASSERT_GT(length, 0);
-	executable[length] = '\0';
-	BPath binaries;
-	ASSERT_EQ(B_OK, BPath(executable).GetParent(&binaries));
-	std::string beside = std::string(binaries.Path()) + "/system";
+	const std::string binaries = RunningExecutable::Folder();
+	ASSERT_FALSE(binaries.empty());
+	std::string beside = binaries + "/system";
 	struct stat st;
 	bool made = stat(beside.c_str(), &st) != 0 && mkdir(beside.c_str(), 0755) == 0;
 

@@ -5,9 +5,7 @@
 #include <KeyCodes.h>
 #include <XdndTarget.h>
 
-#include <unistd.h>
-
-#include <climits>
+#include "RunningExecutable.h"
 
 namespace {
 
@@ -18,10 +16,7 @@ constexpr uint32 kLocks = B_CAPS_LOCK | B_NUM_LOCK | B_SCROLL_LOCK;
 // The helper program is built into tests/x11/ of the build folder, beside bin/ with this test.
 std::string DragSource()
 {
-	char path[PATH_MAX] = {};
-	ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-	std::string self(path, length > 0 ? static_cast<size_t>(length) : 0);
-	return self.substr(0, self.rfind('/')) + "/../tests/x11/xdnd_drag_source";
+	return RunningExecutable::Folder() + "/../tests/x11/xdnd_drag_source";
 }
 
 std::vector<std::string> Refs(const BMessage& message)

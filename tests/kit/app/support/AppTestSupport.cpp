@@ -14,6 +14,8 @@
 
 #include <OS.h>
 
+#include "RunningExecutable.h"
+
 extern char** environ;
 
 namespace {
@@ -94,8 +96,7 @@ std::string TestProgram(const char* name)
 	if (build != NULL)
 		return std::string(build) + "/tests/app/" + name;
 	// Test programs live in the build tree's bin folder, beside tests/.
-	const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-	return (self.parent_path().parent_path() / "tests" / "app" / name).string();
+	return RunningExecutable::Folder() + "/../tests/app/" + name;
 }
 
 namespace {

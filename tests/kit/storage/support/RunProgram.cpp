@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "RunningExecutable.h"
+
 ProgramResult
 RunProgram(const std::vector<std::string>& arguments, int timeoutMs)
 {
@@ -64,8 +66,5 @@ BuildProgram(const std::string& name)
 	const char* build = getenv("KIT_BUILD_DIR");
 	if (build != nullptr)
 		return std::string(build) + "/bin/" + name;
-	char self[4096];
-	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-	std::string path(self, length > 0 ? length : 0);
-	return path.substr(0, path.rfind('/') + 1) + name;
+	return RunningExecutable::Folder() + "/" + name;
 }
