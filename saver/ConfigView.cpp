@@ -3,7 +3,6 @@
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <StringView.h>
-#include <Window.h>
 #include <YCheckBox.h>
 #include <YStringView.h>
 #include <YTextControl.h>
@@ -45,8 +44,7 @@ ConfigView::ConfigView(BRect frame, const char* name, BString* command, bool* bl
 	BView(frame, name, B_FOLLOW_ALL, B_WILL_DRAW),
 	fCommand(command),
 	fBlackScreen(blackScreen),
-	fRepeat(repeat),
-	fDragging(false)
+	fRepeat(repeat)
 {
 	const float width = frame.Width();
 	const float height = frame.Height();
@@ -147,39 +145,26 @@ ConfigView::Draw(BRect updateRect)
 }
 
 
-// The first click on an inactive window only activates it.
 void
 ConfigView::MouseDown(BPoint where)
 {
 	MakeFocus(true);
-	fDragging = true;
-	fGrabPoint = where;
-	SetMouseEventMask(B_POINTER_EVENTS,
-		B_LOCK_WINDOW_FOCUS | B_SUSPEND_VIEW_FOCUS | B_NO_POINTER_HISTORY);
+	fDrag.GrabOrActivate(this, where);
 	BView::MouseDown(where);
-	if (!Window()->IsActive()) {
-		Window()->Activate(true);
-		fDragging = false;
-	}
 }
 
 
 void
 ConfigView::MouseUp(BPoint where)
 {
-	fDragging = false;
+	fDrag.Release();
 	BView::MouseUp(where);
 }
 
 
-// As the window follows the pointer, the point the view sees stays near the grab point.
 void
 ConfigView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
-	if (!fDragging) {
+	if (!fDrag.Follow(this, where))
 		BView::MouseMoved(where, transit, dragMessage);
-		return;
-	}
-	const BRect frame = Window()->Frame();
-	Window()->MoveTo(frame.left + where.x - fGrabPoint.x, frame.top + where.y - fGrabPoint.y);
 }

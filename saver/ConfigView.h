@@ -2,9 +2,9 @@
 #ifndef SAVER_CONFIG_VIEW_H
 #define SAVER_CONFIG_VIEW_H
 
-#include <Point.h>
 #include <String.h>
 #include <View.h>
+#include <WindowDrag.h>
 
 class YCheckBox;
 class YStringView;
@@ -37,8 +37,7 @@ private:
 	BString* fCommand;
 	bool* fBlackScreen;
 	bool* fRepeat;
-	bool fDragging;
-	BPoint fGrabPoint;
+	WindowDrag fDrag;
 };
 
 #endif

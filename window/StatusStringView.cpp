@@ -1,10 +1,8 @@
 #include "StatusStringView.h"
 
 #include <Font.h>
-#include <Window.h>
 
 #include "Colors.h"
-#include "WindowMover.h"
 
 namespace {
 
@@ -16,8 +14,7 @@ constexpr float kLargestFontSize = 11;
 
 StatusStringView::StatusStringView(BRect frame, const char* name)
 	:
-	BStringView(frame, name, NULL, B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
-	fDragging(false)
+	BStringView(frame, name, NULL, B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE)
 {
 	SetAlignment(B_ALIGN_LEFT);
 	BFont font(be_plain_font);
@@ -50,10 +47,7 @@ StatusStringView::Draw(BRect updateRect)
 void
 StatusStringView::MouseDown(BPoint where)
 {
-	fDragging = true;
-	fGrabPoint = where;
-	SetMouseEventMask(B_POINTER_EVENTS,
-		B_LOCK_WINDOW_FOCUS | B_SUSPEND_VIEW_FOCUS | B_NO_POINTER_HISTORY);
+	fDrag.Grab(this, where);
 	BStringView::MouseDown(where);
 }
 
@@ -61,7 +55,7 @@ StatusStringView::MouseDown(BPoint where)
 void
 StatusStringView::MouseUp(BPoint where)
 {
-	fDragging = false;
+	fDrag.Release();
 	BStringView::MouseUp(where);
 }
 
@@ -69,9 +63,6 @@ StatusStringView::MouseUp(BPoint where)
 void
 StatusStringView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
-	if (!fDragging) {
+	if (!fDrag.Follow(this, where))
 		BStringView::MouseMoved(where, transit, dragMessage);
-		return;
-	}
-	WindowMover::Follow(this, where, fGrabPoint);
 }

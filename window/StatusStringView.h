@@ -2,8 +2,9 @@
 #ifndef TAMBLET_STATUS_STRING_VIEW_H
 #define TAMBLET_STATUS_STRING_VIEW_H
 
-#include <Point.h>
 #include <StringView.h>
+
+#include "WindowDrag.h"
 
 // The status text, black on a framed grey field; dragging it moves the window.
 class StatusStringView : public BStringView {
@@ -17,8 +18,7 @@ public:
 	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 
 private:
-	bool fDragging;
-	BPoint fGrabPoint;
+	WindowDrag fDrag;
 };
 
 #endif

@@ -1,9 +1,6 @@
 #include "StatusView.h"
 
-#include <Window.h>
-
 #include "Colors.h"
-#include "WindowMover.h"
 #include "StatusStringView.h"
 
 namespace {
@@ -18,8 +15,7 @@ constexpr float kTextLeft = 28;
 StatusView::StatusView(BRect frame, const char* name, rgb_color colour)
 	:
 	BView(frame, name, B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW),
-	fStringView(NULL),
-	fDragging(false)
+	fStringView(NULL)
 {
 	SetViewColor(colour);
 	BRect textFrame = Bounds();
@@ -47,10 +43,7 @@ StatusView::Draw(BRect updateRect)
 void
 StatusView::MouseDown(BPoint where)
 {
-	fDragging = true;
-	fGrabPoint = where;
-	SetMouseEventMask(B_POINTER_EVENTS,
-		B_LOCK_WINDOW_FOCUS | B_SUSPEND_VIEW_FOCUS | B_NO_POINTER_HISTORY);
+	fDrag.Grab(this, where);
 	BView::MouseDown(where);
 }
 
@@ -58,7 +51,7 @@ StatusView::MouseDown(BPoint where)
 void
 StatusView::MouseUp(BPoint where)
 {
-	fDragging = false;
+	fDrag.Release();
 	BView::MouseUp(where);
 }
 
@@ -66,11 +59,8 @@ StatusView::MouseUp(BPoint where)
 void
 StatusView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
-	if (!fDragging) {
+	if (!fDrag.Follow(this, where))
 		BView::MouseMoved(where, transit, dragMessage);
-		return;
-	}
-	WindowMover::Follow(this, where, fGrabPoint);
 }
 
 

@@ -3,9 +3,10 @@
 #define TAMBLET_STATUS_VIEW_H
 
 #include <GraphicsDefs.h>
-#include <Point.h>
 #include <String.h>
 #include <View.h>
+
+#include "WindowDrag.h"
 
 class StatusStringView;
 
@@ -29,8 +30,7 @@ public:
 
 private:
 	StatusStringView* fStringView;
-	bool fDragging;
-	BPoint fGrabPoint;
+	WindowDrag fDrag;
 };
 
 #endif

@@ -9,7 +9,6 @@
 #include <Window.h>
 
 #include "Colors.h"
-#include "WindowMover.h"
 #include "ShellWindow.h"
 
 namespace {
@@ -23,8 +22,7 @@ constexpr int32 kBackgroundId = 1;
 TopView::TopView(BRect frame, const char* name)
 	:
 	BView(frame, name, B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW),
-	fBackground(LoadBackground()),
-	fDragging(false)
+	fBackground(LoadBackground())
 {
 }
 
@@ -81,22 +79,15 @@ TopView::Draw(BRect updateRect)
 void
 TopView::MouseDown(BPoint where)
 {
-	fDragging = true;
-	fGrabPoint = where;
-	SetMouseEventMask(B_POINTER_EVENTS,
-		B_LOCK_WINDOW_FOCUS | B_SUSPEND_VIEW_FOCUS | B_NO_POINTER_HISTORY);
+	fDrag.GrabOrActivate(this, where);
 	BView::MouseDown(where);
-	if (!Window()->IsActive()) {
-		Window()->Activate(true);
-		fDragging = false;
-	}
 }
 
 
 void
 TopView::MouseUp(BPoint where)
 {
-	fDragging = false;
+	fDrag.Release();
 	BView::MouseUp(where);
 }
 
@@ -104,10 +95,8 @@ TopView::MouseUp(BPoint where)
 void
 TopView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
-	if (fDragging) {
-		WindowMover::Follow(this, where, fGrabPoint);
+	if (fDrag.Follow(this, where))
 		return;
-	}
 	if (transit == B_ENTERED_VIEW)
 		ShowDropHint();
 	BView::MouseMoved(where, transit, dragMessage);

@@ -2,8 +2,9 @@
 #ifndef TAMBLET_TOP_VIEW_H
 #define TAMBLET_TOP_VIEW_H
 
-#include <Point.h>
 #include <View.h>
+
+#include "WindowDrag.h"
 
 class BBitmap;
 
@@ -28,8 +29,7 @@ private:
 	void ShowDropHint();
 
 	BBitmap* fBackground;
-	bool fDragging;
-	BPoint fGrabPoint;
+	WindowDrag fDrag;
 };
 
 #endif
