@@ -459,15 +459,22 @@ TEST_F(ShellWindowTest, EnteringTheDragBarWithShiftShowsTheHintAndLeavingKeepsIt
 }
 
 
-TEST_F(ShellWindowTest, DraggingTheStatusLineMovesTheWindow)
+TEST_F(ShellWindowTest, DraggingTheStatusLineOrTheDragBarMovesTheWindow)
 {
+	struct Case {
+		const char* name;
+		BPoint grab;
+	};
+	// The drag bar's bare strip lies below its children.
+	const Case cases[] = {{"the status lamp", BPoint(10, 63)}, {"the status text", BPoint(150, 63)},
+		{"the drag bar", BPoint(150, 50)}};
 	ShellWindow* window = Start();
 	BRect before = FrameOf(window);
-	for (float x : {10.0f, 150.0f}) {
-		SCOPED_TRACE(testing::Message() << "grabbed at x = " << x);
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
 		BRect start = FrameOf(window);
-		desktop->Drag(BPoint(start.left + x, start.top + 63), BPoint(start.left + x + 40,
-			start.top + 63 + 25));
+		const BPoint grab = start.LeftTop() + test.grab;
+		desktop->Drag(grab, grab + BPoint(40, 25));
 		ASSERT_TRUE(Settle());
 		BRect after = FrameOf(window);
 		EXPECT_EQ(after.LeftTop(), BPoint(start.left + 40, start.top + 25));
