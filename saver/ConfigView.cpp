@@ -83,7 +83,8 @@ ConfigView::AddControls(float width)
 		B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE, true, true);
 	AddChild(fCommandControl);
 
-	YCheckBox* noKill = Box(155, width, "nokill_cb", "Wait for program-exit when stopping Saver", 0);
+	YCheckBox* noKill
+		= Box(155, width, "nokill_cb", "Wait for program-exit when stopping Saver", 0);
 	noKill->SetValue(B_CONTROL_ON);
 	noKill->SetEnabled(false);
 	AddChild(noKill);

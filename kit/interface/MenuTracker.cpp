@@ -429,7 +429,9 @@ MenuTracker::AutoScroll()
 	int32 direction = 0;
 	if (hit.level >= 0 && fLevels[hit.level].maxOffset > 0) {
 		const Level& level = fLevels[hit.level];
-		direction = fLastPointer.y < level.items.top ? -1 : fLastPointer.y > level.items.bottom ? 1 : 0;
+		direction = fLastPointer.y < level.items.top ? -1
+			: fLastPointer.y > level.items.bottom ? 1
+			: 0;
 	}
 	bigtime_t now = system_time();
 	if (direction == 0 || fLastScroll == 0) {

@@ -73,8 +73,10 @@ protected:
 		posix_spawn_file_actions_t actions;
 		posix_spawn_file_actions_init(&actions);
 		posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-		posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-		posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+			0600);
+		posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+			0600);
 		// The command must not inherit the application's blocked quit signals.
 		posix_spawnattr_t attributes;
 		posix_spawnattr_init(&attributes);
@@ -84,7 +86,8 @@ protected:
 		posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
 		pid_t child = -1;
 		CommandResult result;
-		const int failed = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+		const int failed
+			= posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
 		posix_spawn_file_actions_destroy(&actions);
 		posix_spawnattr_destroy(&attributes);
 		if (failed != 0)
@@ -120,13 +123,16 @@ TEST_F(CommandTest, FilesAndFoldersReachTheRunningProgram)
 	ASSERT_TRUE(file.finished);
 	EXPECT_EQ(file.exitStatus, 0) << file.errors;
 	ASSERT_TRUE(WaitUntil([&] {
-		return CommandText(ShellWindowAt(0)) == BString("\"") << home.c_str() << "/with space.txt\"";
+		return CommandText(ShellWindowAt(0)) == BString("\"") << home.c_str()
+			<< "/with space.txt\"";
 	}));
 	EXPECT_EQ(CountShellWindows(), 1);
 
 	const CommandResult folder = Run({"sub dir"}, home);
 	EXPECT_EQ(folder.exitStatus, 0) << folder.errors;
-	ASSERT_TRUE(WaitUntil([&] { return WorkDir(ShellWindowAt(0)) == (home + "/sub dir").c_str(); }));
+	ASSERT_TRUE(WaitUntil([&] {
+		return WorkDir(ShellWindowAt(0)) == (home + "/sub dir").c_str();
+	}));
 
 	// Two entries, one of them a folder: both paths, the folder not taken as a work directory.
 	const CommandResult two = Run({"--", "sub dir", "with space.txt"}, home);

@@ -482,7 +482,8 @@ TEST_F(TallPopUpTest, FillsTheScreenAndScrollsToItsLastItem)
 		test.scroll(info);
 		ASSERT_TRUE(desktop->WaitIdle());
 		// Fully scrolled, the last item ends just above the lower arrow.
-		desktop->Click(BPoint(info.frame.left + 20, info.frame.bottom - menu_private::kScrollArrowHeight - 4));
+		desktop->Click(BPoint(info.frame.left + 20,
+			info.frame.bottom - menu_private::kScrollArrowHeight - 4));
 		ASSERT_EQ(chosen.wait_for(std::chrono::seconds(2)), std::future_status::ready);
 		EXPECT_EQ(chosen.get(), items.back());
 	}

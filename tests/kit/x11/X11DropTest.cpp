@@ -42,11 +42,13 @@ TEST_F(X11DropTest, DroppedFilesArriveAsRefsWithPointAndModifiers)
 	const Case cases[] = {
 		{"two files, nothing held", {}, "file:///tmp/a%20b.txt\r\nfile:///home/user/caf%C3%A9\r\n",
 			{"/tmp/a b.txt", "/home/user/caf\xc3\xa9"}, 0},
-		{"left Control held", {"Control_L"}, "file:///tmp/x\r\n", {"/tmp/x"}, B_CONTROL_KEY | B_LEFT_CONTROL_KEY},
+		{"left Control held", {"Control_L"}, "file:///tmp/x\r\n", {"/tmp/x"},
+			B_CONTROL_KEY | B_LEFT_CONTROL_KEY},
 		{"right Control apart from left", {"Control_R"}, "file:///tmp/x\r\n", {"/tmp/x"},
 			B_CONTROL_KEY | B_RIGHT_CONTROL_KEY},
-		{"shift and Command", {"Shift_L", "Alt_L"}, "file://localhost/tmp/y\r\nhttp://example.com/z\r\n",
-			{"/tmp/y"}, B_SHIFT_KEY | B_LEFT_SHIFT_KEY | B_COMMAND_KEY | B_LEFT_COMMAND_KEY},
+		{"shift and Command", {"Shift_L", "Alt_L"},
+			"file://localhost/tmp/y\r\nhttp://example.com/z\r\n", {"/tmp/y"},
+			B_SHIFT_KEY | B_LEFT_SHIFT_KEY | B_COMMAND_KEY | B_LEFT_COMMAND_KEY},
 	};
 	RecordingListener& listener = Listener();
 	backend_window window = Open(BRect(100, 100, 419, 169), listener);
@@ -57,7 +59,8 @@ TEST_F(X11DropTest, DroppedFilesArriveAsRefsWithPointAndModifiers)
 		for (const std::string& key : c.held)
 			ASSERT_TRUE(Server().FakeKey(key.c_str(), true));
 		std::string output;
-		int status = Server().Run({DragSource(), std::to_string(xid), "150", "120", c.uris}, kEventWait, &output);
+		int status = Server().Run({DragSource(), std::to_string(xid), "150", "120", c.uris},
+			kEventWait, &output);
 		for (const std::string& key : c.held)
 			ASSERT_TRUE(Server().FakeKey(key.c_str(), false));
 		EXPECT_EQ(status, 0) << output;
@@ -78,8 +81,8 @@ TEST_F(X11DropTest, DropWithoutFilesPostsNothingButFinishes)
 	Window xid = XOf(window);
 	ASSERT_TRUE(WaitViewable(xid));
 	std::string output;
-	EXPECT_EQ(Server().Run({DragSource(), std::to_string(xid), "150", "120", "https://example.com/\r\n"}, kEventWait,
-		&output), 0);
+	EXPECT_EQ(Server().Run({DragSource(), std::to_string(xid), "150", "120",
+		"https://example.com/\r\n"}, kEventWait, &output), 0);
 	ASSERT_TRUE(fBackend->Sync(3000000));
 	EXPECT_EQ(listener.Next(B_SIMPLE_DATA, 100ms), nullptr);
 }
@@ -107,7 +110,8 @@ TEST_F(X11DropTest, DroppedTextArrivesAsTextAndFilesStayFiles)
 	ASSERT_TRUE(WaitViewable(xid));
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
-		std::vector<std::string> arguments = {DragSource(), std::to_string(xid), "160", "130", c.data};
+		std::vector<std::string> arguments
+			= {DragSource(), std::to_string(xid), "160", "130", c.data};
 		arguments.insert(arguments.end(), c.types.begin(), c.types.end());
 		std::string output;
 		EXPECT_EQ(Server().Run(arguments, kEventWait, &output), 0) << output;
@@ -134,8 +138,8 @@ TEST_F(X11DropTest, DragOfferingNoTextNorFilesIsRefused)
 	backend_window window = Open(BRect(100, 100, 419, 169), listener);
 	Window xid = XOf(window);
 	ASSERT_TRUE(WaitViewable(xid));
-	EXPECT_EQ(Server().Run({DragSource(), std::to_string(xid), "150", "120", "\x89PNG", "image/png"},
-		kEventWait), 6) << "the target says it will not take it";
+	EXPECT_EQ(Server().Run({DragSource(), std::to_string(xid), "150", "120", "\x89PNG",
+		"image/png"}, kEventWait), 6) << "the target says it will not take it";
 }
 
 TEST(XdndUriListTest, FileUrisAreDecodedAndOthersLeftOut)
