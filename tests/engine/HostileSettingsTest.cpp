@@ -49,8 +49,9 @@ TEST_F(HostileSettingsTest, EveryFileStartsToAUsableWindow)
 		StartWith(test.fill);
 		testing::internal::GetCapturedStderr();
 		ASSERT_NE(window, nullptr);
-		if (test.defaultFrame)
+		if (test.defaultFrame) {
 			EXPECT_EQ(FrameOf(window), kDefaultFrame);
+		}
 		EXPECT_LE(HistoryLabels(window).size(), 50u);
 		EXPECT_LE(CommandText(window).Length(), 32768);
 		Enter("true");

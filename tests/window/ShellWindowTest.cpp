@@ -163,7 +163,7 @@ TEST_F(ShellWindowTest, TitleShowsNumberAndWorkDirectoryOnlyWhenAsked)
 		const char* leaf;
 		const char* shown;
 	} folders[] = {{"two\nlines", "two\\nlines"}, {"tab\there", "tab\\there"},
-		{"bell\a", "bell\\x07"}, {"gr\xc3\xbc\xc3\x9fe", "gr\xc3\xbc\xc3\x9fe"}};
+		{"bell\a", "bell\\x07"}, {"gr\xc3\xbc\xc3\x9f" "e", "gr\xc3\xbc\xc3\x9f" "e"}};
 	for (const auto& folder : folders) {
 		SCOPED_TRACE(folder.shown);
 		const std::string path = desktop->Home() + "/" + folder.leaf;

@@ -85,8 +85,9 @@ TEST_F(TextViewLongLineTest, ShowsTheLineWhereverItIsScrolled)
 		const std::vector<rgb_color> rows = Rows();
 		EXPECT_EQ(Ink(rows, 0, 300), c.marksShow) << "the marks' upper half";
 		EXPECT_TRUE(Ink(rows, 300 + 5, 300 + 40)) << "dots at the view's left";
-		if (c.offset < int32(text.size()) - 10)
+		if (c.offset < int32(text.size()) - 10) {
 			EXPECT_TRUE(Ink(rows, 300 + 260, 300 + 295)) << "dots at the view's right";
+		}
 
 		// A redraw of a narrow strip, as a caret blink makes, leaves the same pixels.
 		Locked(window, [&] {

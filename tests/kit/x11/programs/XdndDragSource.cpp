@@ -92,8 +92,7 @@ void AnswerSelectionRequest(Display* display, const XSelectionRequestEvent& requ
 }
 
 // Waits for a client message of the given type, answering selection requests meanwhile.
-bool WaitFor(Display* display, Atom type, const Atoms& atoms, const std::string& uris,
-	XClientMessageEvent* out)
+bool WaitFor(Display* display, Atom type, const std::string& uris, XClientMessageEvent* out)
 {
 	auto deadline = std::chrono::steady_clock::now() + kWait;
 	while (std::chrono::steady_clock::now() < deadline) {
@@ -153,7 +152,7 @@ int main(int argc, char** argv)
 	Send(display, target, atoms.position, static_cast<long>(source), 0, (x << 16) | (y & 0xffff),
 		CurrentTime, static_cast<long>(atoms.actionCopy));
 	XClientMessageEvent status{};
-	if (!WaitFor(display, atoms.status, atoms, uris, &status))
+	if (!WaitFor(display, atoms.status, uris, &status))
 		return 5;
 	if ((status.data.l[1] & 1) == 0) {
 		Send(display, target, XInternAtom(display, "XdndLeave", False), static_cast<long>(source),
@@ -162,7 +161,7 @@ int main(int argc, char** argv)
 	}
 	Send(display, target, atoms.drop, static_cast<long>(source), 0, CurrentTime, 0, 0);
 	XClientMessageEvent finished{};
-	if (!WaitFor(display, atoms.finished, atoms, uris, &finished))
+	if (!WaitFor(display, atoms.finished, uris, &finished))
 		return 7;
 	bool accepted = (finished.data.l[1] & 1) != 0;
 	std::printf("%s\n", accepted ? "accepted" : "refused");
