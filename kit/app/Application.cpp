@@ -17,7 +17,7 @@
 #include <MessageRunner.h>
 
 #include "AppListener.h"
-#include "ApplicationStartHook.h"
+#include "ApplicationHooks.h"
 #include "AppRegistry.h"
 #include "LaunchHandover.h"
 #include "RosterSocket.h"
@@ -103,6 +103,7 @@ BApplication::BApplication(const char* signature, status_t* error)
 	else if (fInitStatus != B_OK) {
 		fprintf(stderr, "BApplication: cannot start \"%s\" (error %" PRId32 ")\n",
 			signature != NULL ? signature : "", fInitStatus);
+		ApplicationHooks::RunEnd();
 		exit(1);
 	}
 }
@@ -112,6 +113,7 @@ BApplication::~BApplication()
 	fPulseRunner.reset();
 	fListener.reset();
 	if (be_app == this) {
+		ApplicationHooks::RunEnd();
 		be_app = NULL;
 		be_app_messenger = BMessenger();
 	}
@@ -140,7 +142,7 @@ status_t BApplication::_Start(const char* signature)
 	if (listenFd < 0 && listenFd != B_NAME_IN_USE)
 		fprintf(stderr, "BApplication: \"%s\" cannot be reached by other programs\n", signature);
 	// From here on this program runs as the application.
-	ApplicationStartHook::Run();
+	ApplicationHooks::RunStart();
 	AppRegistry::Record(signature, RunningExecutable::Path(), fFlags);
 	fListener = std::make_unique<AppListener>(listenFd, socketPath, be_app_messenger);
 	return fListener->InitCheck();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include <ApplicationStartHook.h>
+#include <ApplicationHooks.h>
 #include <Backend.h>
 #include <Clipboard.h>
 #include <ServerFont.h>
@@ -44,9 +44,10 @@ void PrepareFonts()
 	});
 }
 
-// A program that runs as an application will show windows: its fonts start loading then.
+// A program that runs as an application will show windows: its fonts start loading then, and
+// are done loading before it ends.
 const bool sFontsLoadWithTheApplication
-	= (ApplicationStartHook::Set(PrepareFonts), true);
+	= (ApplicationHooks::Set(PrepareFonts, FontPreparer::Finish), true);
 
 } // namespace
 
@@ -61,6 +62,7 @@ ServerLink::Get()
 		if (sBackend == NULL) {
 			std::fprintf(stderr, "%s\n", error.Length() > 0 ? error.String()
 				: "cannot open the display");
+			FontPreparer::Finish();
 			std::exit(1);
 		}
 		BClipboard::_SetSystemLink(ReadDesktopClipboard, WriteDesktopClipboard);

@@ -15,19 +15,25 @@ namespace {
 
 std::mutex sLock;
 std::condition_variable_any sAdded;
+std::condition_variable sIdle;
 std::deque<const ServerFontFace*> sWaiting;
 std::unordered_set<const ServerFontFace*> sAddedOnce;
+bool sPreparing = false;
 std::atomic<bool> sStarted{false};
 
 void Prepare(std::stop_token stop)
 {
 	std::unique_lock<std::mutex> lock(sLock);
-	while (sAdded.wait(lock, stop, [] { return !sWaiting.empty(); })) {
+	while (sAdded.wait(lock, stop, [] { return !sWaiting.empty(); })
+		&& !stop.stop_requested()) {
 		const ServerFontFace* face = sWaiting.front();
 		sWaiting.pop_front();
+		sPreparing = true;
 		lock.unlock();
 		face->Prepare();
 		lock.lock();
+		sPreparing = false;
+		sIdle.notify_all();
 	}
 }
 
@@ -54,4 +60,11 @@ void FontPreparer::Add(const ServerFontFace* face)
 		return;
 	sWaiting.push_back(face);
 	sAdded.notify_one();
+}
+
+void FontPreparer::Finish()
+{
+	std::unique_lock<std::mutex> lock(sLock);
+	sWaiting.clear();
+	sIdle.wait(lock, [] { return !sPreparing; });
 }

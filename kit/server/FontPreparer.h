@@ -14,6 +14,10 @@ public:
 	static void Start();
 	// Queues a face that lives for the process; ignored before Start.
 	static void Add(const ServerFontFace* face);
+	// Drops the faces still waiting and returns once the one being loaded is done, so that the
+	// process can end: the text libraries free what they hold at exit, under a thread that would
+	// still be shaping with it. A face dropped here loads when it is first used.
+	static void Finish();
 };
 
 #endif

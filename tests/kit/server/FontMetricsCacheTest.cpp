@@ -1,12 +1,14 @@
 // Font metrics kept between runs: read back exactly, never taken from a file that does not parse
 // or for another font, and faces from the cache measuring as measured faces do; faces given to
-// the font thread measured without anyone asking.
+// the font thread measured without anyone asking, and none after the thread is told to finish.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <mutex>
+#include <vector>
 #include <sys/stat.h>
 
 #include <FileContents.h>
@@ -205,6 +207,35 @@ TEST(FontPreparerTest, AFaceGivenAheadIsMeasuredWithoutAnyoneAsking)
 	}
 	ASSERT_TRUE(measured);
 	EXPECT_EQ(kept.ascent, font.Face().Ascent());
+}
+
+// What the thread still holds when the process ends is freed by the text libraries at exit, under
+// a face it would still be loading: Finish leaves it loading nothing.
+TEST(FontPreparerTest, AfterFinishNoFaceIsLoadedAnyMore)
+{
+	static TempFolder cacheHome;
+	setenv("XDG_CACHE_HOME", cacheHome.Path().c_str(), 1);
+	static std::vector<std::unique_ptr<ServerFont>> fonts;
+	std::vector<std::string> keys;
+	for (float size = 9.0f; size < 21.0f; size += 1.0f) {
+		fonts.push_back(std::make_unique<ServerFont>("DejaVu Sans", "Book", size));
+		keys.push_back(KeyOf(fonts.back()->Face()));
+	}
+	const auto measuredCount = [&keys] {
+		FontMetricsCache::Metrics kept;
+		int count = 0;
+		for (const std::string& key : keys)
+			count += FontMetricsCache::Shared().Find(key, &kept) ? 1 : 0;
+		return count;
+	};
+
+	FontPreparer::Start();
+	for (const auto& font : fonts)
+		font->PrepareAhead();
+	FontPreparer::Finish();
+	const int atFinish = measuredCount();
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	EXPECT_EQ(measuredCount(), atFinish);
 }
 
 }
