@@ -29,6 +29,8 @@ BMessenger be_app_messenger;
 namespace {
 
 const bigtime_t kHandOverTimeout = 5000000;
+// A window that takes longer to delete its views is left to end with the process.
+const bigtime_t kWindowEndTimeout = 5000000;
 
 // A program of the kit runs a handful of threads that allocate little. With glibc's arena per
 // thread, memory freed on one thread is not reused by another and each arena keeps its own slack;
@@ -187,7 +189,24 @@ thread_id BApplication::Run()
 		fListener->ApplicationRuns();
 	_RunLoop();
 	Unlock();
+	_AwaitEndingWindows();
 	return thread;
+}
+
+// A window that quit by itself has left the application but its thread may still be deleting
+// its views; the program must not end under it, with the kit's and the libraries' shared data
+// freed at exit.
+void BApplication::_AwaitEndingWindows()
+{
+	std::vector<thread_id> ending;
+	{
+		std::lock_guard<std::mutex> guard(fWindowsMutex);
+		ending.swap(fEndingWindows);
+	}
+	for (thread_id thread : ending) {
+		status_t ignored;
+		wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, kWindowEndTimeout, &ignored);
+	}
 }
 
 void BApplication::Quit()
@@ -345,6 +364,12 @@ void BApplication::_AddWindow(BWindow* window, BLooper* looper)
 
 void BApplication::_RemoveWindow(BWindow* window)
 {
+	const thread_id caller = find_thread(NULL);
 	std::lock_guard<std::mutex> guard(fWindowsMutex);
-	std::erase_if(fWindows, [window](const WindowEntry& entry) { return entry.window == window; });
+	auto entry = std::ranges::find(fWindows, window, &WindowEntry::window);
+	if (entry == fWindows.end())
+		return;
+	if (entry->looper->Thread() == caller)
+		fEndingWindows.push_back(caller);
+	fWindows.erase(entry);
 }

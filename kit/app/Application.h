@@ -70,6 +70,7 @@ private:
 	status_t _Start(const char* signature);
 	bool _HandOverToRunning();
 	std::vector<BLooper*> _WindowLoopers() const;
+	void _AwaitEndingWindows();
 	BMessage* _ArgvMessage() const;
 
 	status_t fInitStatus;
@@ -83,6 +84,8 @@ private:
 	std::atomic<bool> fLaunching;
 	mutable std::mutex fWindowsMutex;
 	std::vector<WindowEntry> fWindows;
+	// Threads of windows that quit by themselves and may still be deleting their views.
+	std::vector<thread_id> fEndingWindows;
 };
 
 extern BApplication* be_app;

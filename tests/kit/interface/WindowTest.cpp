@@ -1,5 +1,8 @@
 #include <atomic>
+#include <future>
+#include <thread>
 
+#include <Application.h>
 #include <CheckBox.h>
 #include <Message.h>
 #include <Screen.h>
@@ -367,6 +370,51 @@ TEST_F(WindowTest, StringViewAlignsItsText)
 		EXPECT_NEAR(left, expectedLeft, 2);
 		EXPECT_LE(right, expectedLeft + width + 1);
 	}
+}
+
+// A view whose deletion takes a while, as a window's views may when they stop threads of their own.
+class SlowToDeleteView : public BView {
+public:
+	explicit SlowToDeleteView(std::atomic<bool>* deleted)
+		:
+		BView(BRect(0, 0, 20, 20), "slow", B_FOLLOW_NONE, 0),
+		fDeleted(deleted)
+	{
+	}
+
+	~SlowToDeleteView() override
+	{
+		snooze(200000);
+		fDeleted->store(true);
+	}
+
+private:
+	std::atomic<bool>* fDeleted;
+};
+
+// The process ends when the application's run returns, and must not end under a window's thread
+// still deleting its views.
+TEST(WindowEndTest, TheApplicationRunsUntilAWindowThatClosedItselfHasDeletedItsViews)
+{
+	TestDesktop desktop;
+	std::atomic<bool> viewsDeleted{false};
+	bool deletedWhenRunReturned = false;
+	std::promise<BWindow*> shown;
+	std::thread program([&] {
+		BApplication application("application/x-vnd.kit-window-end-test");
+		BWindow* window = new BWindow(BRect(40, 40, 140, 90), "ending", B_TITLED_WINDOW,
+			B_QUIT_ON_WINDOW_CLOSE);
+		window->AddChild(new SlowToDeleteView(&viewsDeleted));
+		window->Show();
+		shown.set_value(window);
+		application.Run();
+		deletedWhenRunReturned = viewsDeleted.load();
+	});
+	BWindow* window = shown.get_future().get();
+	EXPECT_TRUE(desktop.WaitIdle());
+	EXPECT_EQ(desktop.CloseWindow(window), B_OK);
+	program.join();
+	EXPECT_TRUE(deletedWhenRunReturned);
 }
 
 }
