@@ -10,7 +10,7 @@ class ApplicationHooks {
 public:
 	typedef void (*Hook)();
 
-	// Set once, while the process starts; a null hook removes it.
+	// Set once, while the process starts; a null hook leaves that point alone.
 	static void Set(Hook start, Hook end);
 	// Run the hook, if any, on the calling thread. The start hook must return at once; the end
 	// hook runs when the application object goes away or before the kit ends the process.
