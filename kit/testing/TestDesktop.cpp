@@ -15,6 +15,8 @@
 #include "LooperIdleProbe.h"
 #include "RecentlyUsed.h"
 
+#include "FontPreparer.h"
+#include "ServerFont.h"
 #include "ServerLink.h"
 
 namespace {
@@ -57,6 +59,10 @@ TestDesktop::TestDesktop()
 		std::fprintf(stderr, "the test desktop needs the headless backend (KIT_BACKEND)\n");
 		std::abort();
 	}
+	// The font thread reads the environment while it loads the first face, and tests change the
+	// environment as they go (and this desktop gives it back at the end): the first face is
+	// loaded before a test begins, and the thread finishes before the environment is given back.
+	ServerFont::Default(ServerFontRole::kPlain).StringWidth("x");
 	fBackend->SetModifiers(0);
 	BPoint where;
 	uint32 buttons = 0;
@@ -73,6 +79,7 @@ TestDesktop::~TestDesktop()
 	// Entries still on their way to the recently-used list belong in this desktop's home, and
 	// their writer reads the environment about to be given back.
 	RecentlyUsed::Flush();
+	FontPreparer::Finish();
 	RestoreEnvironment();
 	std::error_code ignored;
 	std::filesystem::remove_all(fRoot, ignored);
