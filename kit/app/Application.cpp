@@ -72,6 +72,12 @@ bool IsValidSignature(const char* signature)
 		&& signature[12] != '\0' && strlen(signature) < B_MIME_TYPE_LENGTH;
 }
 
+bool HasEnded(thread_id thread)
+{
+	status_t ignored;
+	return wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, 0, &ignored) != B_TIMED_OUT;
+}
+
 void BlockQuitSignals()
 {
 	sigset_t quitSignals;
@@ -369,7 +375,10 @@ void BApplication::_RemoveWindow(BWindow* window)
 	auto entry = std::ranges::find(fWindows, window, &WindowEntry::window);
 	if (entry == fWindows.end())
 		return;
-	if (entry->looper->Thread() == caller)
+	if (entry->looper->Thread() == caller) {
+		// Those that have ended since are let go, so that a long run keeps no trace of them.
+		std::erase_if(fEndingWindows, HasEnded);
 		fEndingWindows.push_back(caller);
+	}
 	fWindows.erase(entry);
 }
